@@ -1,0 +1,8 @@
+#pragma once
+// One whole run of the program on a back-end, as the operating system would host it.
+
+#include "platform/machine.h"
+
+// Installs a fresh machine, runs the program to its end, however it ends, and returns the exit code. Blocks an
+// early exit left behind are reclaimed here, as the operating system would.
+int run_program(Backend& backend, MachineOutputs outputs = {});

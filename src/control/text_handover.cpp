@@ -1,0 +1,5 @@
+#include "control/text_handover.h"
+
+void hand_over_text_screen() {}
+
+void take_back_text_screen() {}

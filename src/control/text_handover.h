@@ -1,0 +1,8 @@
+#pragma once
+// The user's DOS text screen, kept while the program has the graphics screen and given back at the end.
+
+// Prints the banner, saves the cursor and the screen, and fades light grey text to black.
+void hand_over_text_screen();
+
+// Back to text mode with the saved screen and cursor, light grey faded in, and the closing message.
+void take_back_text_screen();

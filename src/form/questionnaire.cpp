@@ -1,0 +1,3 @@
+#include "form/questionnaire.h"
+
+void run_form() {}

@@ -1,0 +1,3 @@
+#include "intro/title_intro.h"
+
+void run_intro() {}

@@ -1,0 +1,67 @@
+#include "platform/cp437.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::u32string_view low_glyphs =
+    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr std::u32string_view high_glyphs =
+    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    U"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+static_assert(low_glyphs.size() == 32);
+static_assert(high_glyphs.size() == 128);
+
+}  // namespace
+
+char32_t cp437_glyph_to_unicode(std::uint8_t code) {
+    if (code < 32) return low_glyphs[code];
+    if (code == 127) return U'⌂';
+    if (code < 127) return code;
+    return high_glyphs[code - 128];
+}
+
+std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
+    if (character < 128) return static_cast<std::uint8_t>(character);
+    for (std::size_t i = 0; i < high_glyphs.size(); ++i) {
+        if (high_glyphs[i] == character) return static_cast<std::uint8_t>(128 + i);
+    }
+    return std::nullopt;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string cp437_to_utf8(std::string_view codes) {
+    std::string out;
+    for (char const c : codes) append_utf8(out, cp437_glyph_to_unicode(static_cast<std::uint8_t>(c)));
+    return out;
+}
+
+std::string dos_output_to_utf8(std::string_view codes) {
+    std::string out;
+    for (char const c : codes) {
+        bool const control = c == '\r' || c == '\n' || c == '\t' || c == '\b' || c == '\a';
+        if (control) {
+            out += c;
+        } else {
+            append_utf8(out, cp437_glyph_to_unicode(static_cast<std::uint8_t>(c)));
+        }
+    }
+    return out;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Code page 437, the PC's character set, to and from Unicode.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The character a cell holding this code shows (0 shows as a space).
+char32_t cp437_glyph_to_unicode(std::uint8_t code);
+
+// The code that shows this character, if code page 437 has it.
+std::optional<std::uint8_t> unicode_to_cp437(char32_t character);
+
+// Cells' codes as UTF-8, each code as the character it shows.
+std::string cp437_to_utf8(std::string_view codes);
+
+// DOS output as UTF-8 for a terminal: CR, LF, TAB, BS and BEL stay control characters, the rest as shown.
+std::string dos_output_to_utf8(std::string_view codes);
+
+void append_utf8(std::string& out, char32_t character);

@@ -1,0 +1,23 @@
+#pragma once
+// Key scripts for headless runs: each character is one key press with its code; braces name other keys.
+//   {Enter} 13, {Esc} 27, {Backspace} 8, {Tab} 9; {Up} {Down} {Left} {Right} {Home} {End} {F1}..{F12} are
+//   extended keys (code 0); {code N} any code 0-255; {{ a literal "{"; {wait N} N retraces before the next key.
+// UTF-8 characters that code page 437 has stand for their code there.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+struct ScriptedKey {
+    std::uint8_t code;
+    int delay;  // retraces the program must have been waiting for input before the key is pressed
+    bool operator==(ScriptedKey const&) const = default;
+};
+
+struct KeyScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws KeyScriptError naming the problem and where it is.
+std::vector<ScriptedKey> parse_key_script(std::string_view script);

@@ -1,0 +1,133 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <ostream>
+
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/default_palettes.h"
+#include "platform/font_8x14.h"
+#include "platform/frame_recorder.h"
+#include "platform/text_screen.h"
+#include "platform/trace_text.h"
+
+namespace {
+
+Machine g_machine;
+Backend* g_backend = nullptr;
+MachineOutputs g_outputs;
+std::atomic<bool> g_close_requested = false;
+CloseHandler g_close_handler = nullptr;
+
+// Runs the close handler once, at a point where the program may be ended.
+void answer_close_request() {
+    if (!g_close_requested.exchange(false)) return;
+    if (g_close_handler) g_close_handler();
+}
+
+template <typename... Parts>
+void trace(Parts const&... parts) {
+    if (!g_outputs.trace) return;
+    ((*g_outputs.trace << parts), ...);
+    *g_outputs.trace << '\n';
+}
+
+}  // namespace
+
+void install_machine(Backend& backend, MachineOutputs outputs) {
+    g_machine = Machine{};
+    g_machine.dac = default_palette(text_mode);
+    blank_text_screen(g_machine);
+    g_backend = &backend;
+    g_outputs = outputs;
+    g_close_requested = false;
+    g_close_handler = nullptr;
+}
+
+void request_close() { g_close_requested = true; }
+
+void set_close_handler(CloseHandler handler) { g_close_handler = handler; }
+
+Machine& machine() { return g_machine; }
+
+void set_video_mode(std::uint8_t mode) {
+    g_machine.mode = mode;
+    g_machine.dac = default_palette(mode);
+    g_machine.picture.fill(0);
+    blank_text_screen(g_machine);
+    g_machine.cursor = 0;
+    trace("mode ", int{mode});
+    g_backend->present(g_machine);
+    answer_close_request();
+}
+
+std::uint16_t get_cursor() { return g_machine.cursor; }
+
+void set_cursor(std::uint16_t position) { g_machine.cursor = position; }
+
+std::uint8_t const* get_font_8x14() { return font_8x14().data(); }
+
+void set_dac_entry(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    g_machine.dac[index] = {static_cast<std::uint8_t>(red & 63), static_cast<std::uint8_t>(green & 63),
+                            static_cast<std::uint8_t>(blue & 63)};
+    trace("dac ", int{index}, ' ', int{red & 63}, ' ', int{green & 63}, ' ', int{blue & 63});
+}
+
+void wait_retrace() {
+    trace("retrace");
+    g_backend->wait_for_retrace(g_machine);
+    answer_close_request();
+}
+
+void write_picture_memory(std::uint8_t const* picture) {
+    std::copy_n(picture, picture_bytes, g_machine.picture.begin());
+    trace("show");
+    if (g_outputs.recorder) g_outputs.recorder->record(g_machine);
+    g_backend->present(g_machine);
+    answer_close_request();
+}
+
+void read_text_memory(std::uint8_t* cells) { std::copy(g_machine.text.begin(), g_machine.text.end(), cells); }
+
+void write_text_memory(std::uint8_t const* cells) {
+    std::copy_n(cells, text_screen_bytes, g_machine.text.begin());
+    g_backend->present(g_machine);
+}
+
+bool key_waiting() {
+    if (g_machine.keys.empty()) g_backend->collect_keys(g_machine.keys, KeyWait::poll);
+    answer_close_request();
+    return !g_machine.keys.empty();
+}
+
+std::uint8_t read_key() {
+    while (g_machine.keys.empty()) {
+        g_backend->collect_keys(g_machine.keys, KeyWait::block);
+        answer_close_request();
+    }
+    answer_close_request();
+    std::uint8_t const code = g_machine.keys.pop();
+    trace("key ", int{code});
+    return code;
+}
+
+void print_dos_text(std::string_view text) {
+    teletype(g_machine, text);
+    trace("print ", escape_trace_bytes(text));
+    g_backend->write_stdout(dos_output_to_utf8(text));
+    g_backend->present(g_machine);
+}
+
+void end_run(int code) {
+    trace("exit ", code);
+    if (g_outputs.trace) g_outputs.trace->flush();
+    throw ExitRequest{code};
+}
+
+void exit_program(int code) { end_run(code); }
+
+void trace_normal_end(int code) {
+    trace("exit ", code);
+    if (g_outputs.trace) g_outputs.trace->flush();
+}

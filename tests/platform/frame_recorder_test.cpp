@@ -1,0 +1,79 @@
+#include "platform/frame_recorder.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "support/run_headless.h"
+
+namespace {
+
+struct DecodedPng {
+    int width = 0, height = 0, bit_depth = 0, colour_type = 0;
+    std::vector<png_color> palette;
+    std::vector<std::uint8_t> indices;
+};
+
+DecodedPng read_png(std::filesystem::path const& file) {
+    DecodedPng decoded;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return decoded;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, in);
+    png_read_info(png, info);
+    decoded.width = static_cast<int>(png_get_image_width(png, info));
+    decoded.height = static_cast<int>(png_get_image_height(png, info));
+    decoded.bit_depth = png_get_bit_depth(png, info);
+    decoded.colour_type = png_get_color_type(png, info);
+    png_colorp colours = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &colours, &count);
+    decoded.palette.assign(colours, colours + count);
+    decoded.indices.resize(static_cast<std::size_t>(decoded.width) * decoded.height);
+    for (int y = 0; y < decoded.height; ++y) png_read_row(png, decoded.indices.data() + y * decoded.width, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(in);
+    return decoded;
+}
+
+TEST(FrameRecorder, WritesNumberedIndexedPngsWithThePaletteInForce) {
+    std::filesystem::path const directory = scratch_directory("recorder") / "frames";
+    FrameRecorder recorder(directory);
+    Machine m;
+    m.dac[0] = {0, 0, 0};
+    m.dac[1] = {63, 31, 15};
+    m.dac[200] = {1, 62, 32};
+    m.picture[0] = 1;
+    m.picture[320 * 199 + 319] = 200;
+    m.picture[320 * 5 + 7] = 1;
+    recorder.record(m);
+    m.picture[0] = 0;
+    recorder.record(m);
+
+    EXPECT_EQ(recorder.frames_written(), 2);
+    EXPECT_TRUE(std::filesystem::exists(directory / "000002.png"));
+    DecodedPng const first = read_png(directory / "000001.png");
+    EXPECT_EQ(first.width, 320);
+    EXPECT_EQ(first.height, 200);
+    EXPECT_EQ(first.bit_depth, 8);
+    EXPECT_EQ(first.colour_type, PNG_COLOR_TYPE_PALETTE);
+    ASSERT_EQ(first.palette.size(), 256u);
+    ASSERT_EQ(first.indices.size(), 64000u);
+    EXPECT_EQ(first.indices[0], 1);
+    EXPECT_EQ(first.indices[320 * 5 + 7], 1);
+    EXPECT_EQ(first.indices[63999], 200);
+    EXPECT_EQ(first.indices[1], 0);
+    // 6-bit components widen as (c * 255 + 31) / 63: 63 -> 255, 31 -> 125, 15 -> 61, 1 -> 4, 62 -> 251, 32 -> 130.
+    EXPECT_EQ(first.palette[1].red, 255);
+    EXPECT_EQ(first.palette[1].green, 125);
+    EXPECT_EQ(first.palette[1].blue, 61);
+    EXPECT_EQ(first.palette[200].red, 4);
+    EXPECT_EQ(first.palette[200].green, 251);
+    EXPECT_EQ(first.palette[200].blue, 130);
+    EXPECT_EQ(read_png(directory / "000002.png").indices[0], 0);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "platform/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/installed_machine.h"
+#include "platform/trace_text.h"
+
+namespace {
+
+class MachineTest : public ::testing::Test {
+protected:
+    InstalledMachine m_installed;
+    std::ostringstream& m_trace = m_installed.trace;
+    std::ostringstream& m_out = m_installed.out;
+};
+
+TEST_F(MachineTest, StartsOnABlankTextScreenWithTheTextPalette) {
+    Machine const& m = machine();
+    EXPECT_EQ(m.mode, text_mode);
+    EXPECT_EQ(m.cursor, 0);
+    for (std::size_t i = 0; i < text_screen_bytes; i += 2) {
+        ASSERT_EQ(m.text[i], ' ');
+        ASSERT_EQ(m.text[i + 1], 0x07);
+    }
+    struct Entry {
+        int index;
+        DacEntry colour;
+    };
+    Entry const entries[] = {{0, {0, 0, 0}},     {1, {0, 0, 42}},    {4, {42, 0, 0}},    {7, {42, 42, 42}},
+                             {20, {42, 21, 0}},  {56, {21, 21, 21}}, {57, {21, 21, 63}}, {62, {63, 63, 21}},
+                             {63, {63, 63, 63}}};
+    for (auto const& [index, colour] : entries) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(m.dac[index], colour);
+    }
+}
+
+TEST_F(MachineTest, AModeSetClearsTheScreenHomesTheCursorAndLoadsItsPalette) {
+    print_dos_text("hello\r\n");
+    machine().picture[100] = 5;
+    set_video_mode(graphics_mode);
+    Machine const& m = machine();
+    EXPECT_EQ(m.mode, graphics_mode);
+    EXPECT_EQ(m.picture[100], 0);
+    EXPECT_EQ(m.dac[0], (DacEntry{0, 0, 0}));
+    EXPECT_EQ(m.dac[15], (DacEntry{63, 63, 63}));
+    EXPECT_EQ(m.dac[31], (DacEntry{63, 63, 63}));  // the grey ramp ends in white
+    EXPECT_EQ(m.dac[32], (DacEntry{0, 0, 63}));    // the first hue wheel starts at full blue
+
+    set_video_mode(text_mode);
+    EXPECT_EQ(m.cursor, 0);
+    EXPECT_EQ(m.text[0], ' ');
+    EXPECT_EQ(m.dac[7], (DacEntry{42, 42, 42}));
+    EXPECT_EQ(m_trace.str().substr(m_trace.str().find("mode")), "mode 19\nmode 3\n");
+}
+
+TEST_F(MachineTest, TracesEachEventInOrder) {
+    set_dac_entry(7, 41, 41, 41);
+    wait_retrace();
+    std::uint8_t picture[picture_bytes] = {};
+    picture[0] = 9;
+    write_picture_memory(picture);
+    print_dos_text("a\tb\\\r\n\xF6");
+    EXPECT_EQ(m_trace.str(), "dac 7 41 41 41\nretrace\nshow\nprint a\\tb\\\\\\r\\n\\xF6\n");
+    EXPECT_EQ(machine().picture[0], 9);
+    EXPECT_EQ(machine().dac[7], (DacEntry{41, 41, 41}));
+}
+
+TEST_F(MachineTest, DacComponentsKeepSixBits) {
+    set_dac_entry(3, 64 + 1, 127, 255);
+    EXPECT_EQ(machine().dac[3], (DacEntry{1, 63, 63}));
+}
+
+TEST_F(MachineTest, PrintsToStandardOutputAsUtf8) {
+    print_dos_text("\r\n\t,\xF6\xFD\x60\r\n");
+    EXPECT_EQ(m_out.str(), "\r\n\t,÷²`\r\n");
+}
+
+TEST_F(MachineTest, CursorIsSetAndReadAsRowAndColumn) {
+    set_cursor(0x0305);
+    print_dos_text("x");
+    EXPECT_EQ(machine().text[2 * (3 * 80 + 5)], 'x');
+    EXPECT_EQ(get_cursor(), 0x0306);
+}
+
+TEST_F(MachineTest, TextMemoryIsCopiedWhole) {
+    std::uint8_t cells[text_screen_bytes];
+    for (std::size_t i = 0; i < text_screen_bytes; ++i) cells[i] = static_cast<std::uint8_t>(i * 7);
+    write_text_memory(cells);
+    std::uint8_t back[text_screen_bytes] = {};
+    read_text_memory(back);
+    EXPECT_TRUE(std::equal(cells, cells + text_screen_bytes, back));
+}
+
+TEST_F(MachineTest, ExitProgramEndsTheRunWithItsCode) {
+    try {
+        exit_program(7);
+        FAIL() << "returned";
+    } catch (ExitRequest const& exit) {
+        EXPECT_EQ(exit.code, 7);
+    }
+    EXPECT_EQ(m_trace.str(), "exit 7\n");
+}
+
+TEST(TraceText, EscapesControlAndHighBytes) {
+    struct Case {
+        std::string_view bytes, escaped;
+    };
+    Case const cases[] = {
+        {"plain text ~", "plain text ~"}, {"\r\n\t", "\\r\\n\\t"}, {"a\\b", "a\\\\b"},
+        {"\x1F\x7F\x80\xFF", "\\x1F\\x7F\\x80\\xFF"}, {std::string_view("\0", 1), "\\x00"},
+    };
+    for (auto const& [bytes, escaped] : cases) {
+        SCOPED_TRACE(escaped);
+        EXPECT_EQ(escape_trace_bytes(bytes), escaped);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "support/run_headless.h"
+
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "control/run.h"
+#include "platform/headless_backend.h"
+#include "platform/text_screen.h"
+
+FinishedRun run_in_process(std::string_view key_script, FrameRecorder* recorder) {
+    std::ostringstream out, err, trace;
+    HeadlessBackend backend(parse_key_script(key_script), out, err);
+    FinishedRun run;
+    run.exit_code = run_program(backend, {&trace, recorder});
+    run.standard_output = out.str();
+    run.standard_error = err.str();
+    run.trace = trace.str();
+    run.screen_dump = text_screen_dump(machine());
+    return run;
+}
+
+namespace {
+
+std::string shell_quoted(std::string const& text) {
+    std::string quoted = "'";
+    for (char const c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+FinishedRun run_binary(std::vector<std::string> const& arguments, std::filesystem::path const& working_directory) {
+    std::filesystem::path const scratch = scratch_directory("binary-run-outputs");
+    std::string command = "cd " + shell_quoted(working_directory.string()) + " && " + shell_quoted(ZHQAPP_BINARY);
+    for (std::string const& argument : arguments) command += " " + shell_quoted(argument);
+    command += " --trace " + shell_quoted((scratch / "trace").string());
+    command += " --screen-dump " + shell_quoted((scratch / "screen").string());
+    command += " >" + shell_quoted((scratch / "out").string()) + " 2>" + shell_quoted((scratch / "err").string());
+    command += " </dev/null";
+    int const status = std::system(command.c_str());
+    FinishedRun run;
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.standard_output = read_file(scratch / "out");
+    run.standard_error = read_file(scratch / "err");
+    if (std::filesystem::exists(scratch / "trace")) run.trace = read_file(scratch / "trace");
+    if (std::filesystem::exists(scratch / "screen")) run.screen_dump = read_file(scratch / "screen");
+    return run;
+}
+
+std::filesystem::path scratch_directory(std::string const& name) {
+    std::filesystem::path const directory =
+        std::filesystem::temp_directory_path() / ("zhq-tests-" + std::to_string(getpid())) / name;
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    return directory;
+}
+
+std::string read_file(std::filesystem::path const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> trace_lines(std::string const& trace, std::string_view first_word) {
+    std::vector<std::string> lines;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        if (line == first_word || line.starts_with(std::string(first_word) + " ")) lines.push_back(line);
+    }
+    return lines;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Test harness: whole runs of the program, in this process or as the real binary.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct FinishedRun {
+    int exit_code = -1;
+    std::string standard_output;
+    std::string standard_error;
+    std::string trace;
+    std::string screen_dump;
+};
+
+class FrameRecorder;
+
+// The program in this process on the headless back-end, keys from the script.
+FinishedRun run_in_process(std::string_view key_script, FrameRecorder* recorder = nullptr);
+
+// The zhqapp binary with these arguments, in this working directory; --trace and --screen-dump are added
+// (into a scratch directory) and read back.
+FinishedRun run_binary(std::vector<std::string> const& arguments, std::filesystem::path const& working_directory);
+
+// A fresh empty directory for one test, removed by the next call with the same name.
+std::filesystem::path scratch_directory(std::string const& name);
+
+std::string read_file(std::filesystem::path const& path);
+
+// Lines of a trace that start with this word.
+std::vector<std::string> trace_lines(std::string const& trace, std::string_view first_word);
