@@ -19,3 +19,7 @@ void shut_down();
 
 // Reads and discards every key waiting in the buffer.
 void drain_keys();
+
+// Called by the form once the application file is written: from then on, closing the window finishes the
+// program at once instead of cancelling the application.
+void on_application_written();

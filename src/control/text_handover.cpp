@@ -3,3 +3,4 @@
 void hand_over_text_screen() {}
 
 void take_back_text_screen() {}
+void finish_text_screen_at_once() {}

@@ -6,3 +6,7 @@ void hand_over_text_screen();
 
 // Back to text mode with the saved screen and cursor, light grey faded in, and the closing message.
 void take_back_text_screen();
+
+// The closing half without the fade, for a program that must end now: text mode, screen, cursor and light grey
+// back, and the closing message.
+void finish_text_screen_at_once();
