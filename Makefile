@@ -31,3 +31,9 @@ bench: setup
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench
+
+# Installs under PREFIX (default /usr/local); DESTDIR stages it elsewhere, as packagers expect.
+PREFIX ?= /usr/local
+.PHONY: install
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
