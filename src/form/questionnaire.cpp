@@ -1,3 +1,93 @@
 #include "form/questionnaire.h"
 
-void run_form() {}
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "control/memory_blocks.h"
+#include "control/program.h"
+#include "form/application_file.h"
+#include "form/field_editor.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/palettes.h"
+#include "graphics/smoothing.h"
+#include "graphics/text_renderer.h"
+#include "platform/pc.h"
+
+namespace {
+
+void prompt(int col, int row, char const* text) { draw_text(g_frame_buffer, col, row, prompt_colour, text); }
+
+// A one-letter answer, offered again in the same field until it is one of the accepted capitals. An empty
+// answer leaves 0, which is never among them.
+void ask_letter(int col, int row, char& answer, std::string_view accepted) {
+    do {
+        answer = 1;
+        edit_field(col, row, &answer);
+    } while (accepted.find(answer) == std::string_view::npos);
+}
+
+// Zeroes whole pixel rows first to last - 1; the editor's next show makes it visible.
+void clear_pixel_rows(int first, int last) {
+    std::fill(g_frame_buffer + frame_width * first, g_frame_buffer + frame_width * last, std::uint8_t{0});
+}
+
+constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+}  // namespace
+
+void run_form() {
+    AnswerSet answers;
+
+    clear_frame(g_frame_buffer);
+    show_frame(g_frame_buffer);
+    set_warm_palette();
+    drain_keys();
+    draw_text(g_frame_buffer, 16, 0, highlight_colour, "ZHQ APP");
+
+    prompt(0, 2, "Enter your nick:");
+    edit_field(17, 2, answers.nick);
+
+    // Pixel rows 52 to 59: the middle of text row 3, where each initial's prompt and letter stood.
+    prompt(0, 3, "First initial  :");
+    ask_letter(17, 3, answers.app_file_name[first_initial_position], letters);
+    clear_pixel_rows(52, 60);
+    prompt(0, 3, "Second initial :");
+    ask_letter(17, 3, answers.app_file_name[second_initial_position], letters);
+    clear_pixel_rows(52, 60);
+
+    prompt(0, 3, "Your real name :");
+    edit_field(17, 3, answers.real_name);
+    prompt(0, 4, "Email address  :");
+    edit_field(17, 4, answers.email);
+    prompt(0, 5, "Age:");
+    edit_field(5, 5, answers.age);
+    prompt(20, 5, "Sex:");
+    edit_field(25, 5, answers.sex);
+
+    prompt(0, 7, "What position?");
+    prompt(0, 8, "a) Courier, b) Trader, c) Artist");
+    prompt(0, 9, "d) Site Op, e) HTML Editor, f) Other");
+    ask_letter(15, 7, answers.position[0], "ABCDEF");
+    // Pixel rows 120 to 149: the two menu lines and the top of text row 10.
+    clear_pixel_rows(120, 150);
+
+    prompt(0, 9, "Do you have experience?");
+    ask_letter(24, 9, answers.experience[0], "YN");
+    if (answers.experience[0] == 'Y') {
+        prompt(0, 10, "Please explain briefly:");
+        edit_field(0, 11, answers.details);
+    }
+    // Everything under the title melts, from the bottom two pixel rows of its text row down.
+    melt_region(g_frame_buffer, 30, 0, 319, 20, 198);
+
+    prompt(0, 2, "Why should you be a member of ZHQ?");
+    edit_field(0, 3, answers.qualifications);
+
+    write_application(answers);
+    on_application_written();
+    draw_text(g_frame_buffer, 0, 12, highlight_colour, "DCC your application to an op on #zhq!");
+    show_frame(g_frame_buffer);
+    read_key();
+    melt_region(g_frame_buffer, 30, 0, 319, 0, 198);
+}

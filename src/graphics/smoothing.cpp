@@ -44,10 +44,21 @@ void melt_inner_row(std::uint8_t* frame, int y, int first, int last) {
 }  // namespace
 
 void melt_region(std::uint8_t* frame, int count, int x0, int x1, int y0, int y1) {
+    // The bounds are 16-bit and compared unsigned: a start beyond the end makes the area empty.
+    x0 = static_cast<std::uint16_t>(x0);
+    x1 = static_cast<std::uint16_t>(x1);
+    y0 = static_cast<std::uint16_t>(y0);
+    y1 = static_cast<std::uint16_t>(y1);
     int const first_inner = std::max(x0, 1);
     int const last_inner = std::min(x1, frame_width - 2);
     for (int pass = 0; pass < count; ++pass) {
         for (int y = y0; y <= y1; ++y) {
+            // The top and bottom rows have no row beyond them to sum ahead; their pixels go the plain way, which
+            // reads neighbours only for pixels that are not 0.
+            if (y == 0 || y == frame_height - 1) {
+                for (int x = x0; x <= x1; ++x) melt_pixel(frame, frame_width * y + x);
+                continue;
+            }
             // The edge columns reach round into the neighbouring rows, so they go the plain way, in order.
             if (x0 == 0 && x1 >= 0) melt_pixel(frame, frame_width * y);
             if (first_inner <= last_inner) melt_inner_row(frame, y, first_inner, last_inner);

@@ -1,43 +1,11 @@
 #include "platform/frame_recorder.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
-#include <vector>
-
+#include "support/png_reader.h"
 #include "support/run_headless.h"
 
 namespace {
-
-struct DecodedPng {
-    int width = 0, height = 0, bit_depth = 0, colour_type = 0;
-    std::vector<png_color> palette;
-    std::vector<std::uint8_t> indices;
-};
-
-DecodedPng read_png(std::filesystem::path const& file) {
-    DecodedPng decoded;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return decoded;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, in);
-    png_read_info(png, info);
-    decoded.width = static_cast<int>(png_get_image_width(png, info));
-    decoded.height = static_cast<int>(png_get_image_height(png, info));
-    decoded.bit_depth = png_get_bit_depth(png, info);
-    decoded.colour_type = png_get_color_type(png, info);
-    png_colorp colours = nullptr;
-    int count = 0;
-    png_get_PLTE(png, info, &colours, &count);
-    decoded.palette.assign(colours, colours + count);
-    decoded.indices.resize(static_cast<std::size_t>(decoded.width) * decoded.height);
-    for (int y = 0; y < decoded.height; ++y) png_read_row(png, decoded.indices.data() + y * decoded.width, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(in);
-    return decoded;
-}
 
 TEST(FrameRecorder, WritesNumberedIndexedPngsWithThePaletteInForce) {
     std::filesystem::path const directory = scratch_directory("recorder") / "frames";

@@ -1,0 +1,36 @@
+#include "intro/graphics_start.h"
+
+#include <array>
+
+#include "control/memory_blocks.h"
+#include "graphics/frame_buffer.h"
+#include "graphics/palettes.h"
+#include "graphics/text_renderer.h"
+#include "intro/extended_degrees.h"
+#include "platform/pc.h"
+
+void init_graphics() {
+    set_video_mode(graphics_mode);
+    g_font_glyphs = get_font_8x14();
+    set_cool_palette();
+    clear_frame(g_frame_buffer);
+    build_texture(g_texture);
+}
+
+void build_texture(std::uint8_t* texture) {
+    // Every angle is a whole number of degrees: cos(3i) for each row, sin(i - j) for i - j from -255 to 255.
+    std::array<Extended, texture_side> row_cosines;
+    std::array<Extended, 2 * texture_side - 1> difference_sines;
+    for (int i = 0; i < texture_side; ++i) row_cosines[i] = cosine_of_degrees(static_cast<std::int16_t>(3 * i));
+    for (int d = 1 - texture_side; d < texture_side; ++d) {
+        difference_sines[d + texture_side - 1] = sine_of_degrees(static_cast<std::int16_t>(d));
+    }
+    for (int i = 0; i < texture_side; ++i) {
+        for (int j = 0; j < texture_side; ++j) {
+            Extended const u = row_cosines[i] * j / 100;
+            Extended const w = difference_sines[i - j + texture_side - 1];
+            Extended const v = (u + w) * 68;
+            texture[texture_side * i + j] = static_cast<std::uint8_t>(truncate_extended(v));
+        }
+    }
+}

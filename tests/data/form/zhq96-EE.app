@@ -1,0 +1,18 @@
+ZHQ Applicant
+-------------
+ NiCK: 
+ NaME: 
+EMaiL: 
+  aGE: 
+  SeX: 
+  JoB: Courier
+Experience? N
+Qualifications:
+     
+     
+     
+     
+     
+     
+     
+     

@@ -1,0 +1,148 @@
+// The whole program, headless through the real binary: the intro ended by one key, the questionnaire typed
+// from a key script, and the application file it leaves in the working directory.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "support/run_headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> entries_of(fs::path const& directory) {
+    std::set<std::string> names;
+    for (fs::directory_entry const& entry : fs::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+FinishedRun run_with_keys(std::string const& keys, fs::path const& directory) {
+    return run_binary({"--headless", "--keys", "x" + keys}, directory);
+}
+
+std::string screen_with(std::initializer_list<char const*> lines) {
+    std::string screen;
+    for (char const* line : lines) screen += std::string(line) + '\n';
+    for (std::size_t i = lines.size(); i < 25; ++i) screen += '\n';
+    return screen;
+}
+
+// Nick, initials, real name, e-mail, age, sex, position, experience with 80 characters of details, and 320
+// characters of qualifications. Keys the fields do not take are mixed in.
+std::string const full_application_keys =
+    "Zo{Up}{code 200}{Tab}{code 127}rrx{Backspace}o{Enter}"  // nick
+    "1{Enter}a{Enter}"                                       // first initial: a digit, then an empty answer
+    "{code 225}{F1}b{Enter}"                                 // second initial
+    "Ann Bee{Enter}"
+    "ann@bee.example{Enter}"
+    "23{Enter}"
+    "f{Enter}"
+    "g{Enter}c{Enter}"  // position: "g" is refused
+    "y{Enter}"
+    "Couriered for three groups, 1994 to 1996; ran a 2-node board {{BBS} & a #channel.{Enter}"
+    "I keep my word, answer mail on time and never miss a meeting. Modem: 28.8k, 3 ne"
+    "ts (EFnet too). Tested: 100% ~ it works.\"Quotes\", 'ticks', `grave`, *stars* + |p"
+    "ipe|; [brackets] <angles> ^caret$ =eq? _under_score_ / back\\slash\\ done, all  ok"
+    "Numbers: 0123456789; symbols !@#$%^&*()-The end of my three hundred twenty chars{Enter}"
+    "k";
+
+struct ApplicationCase {
+    char const* name;
+    std::string keys;
+    char const* file;        // the expected file under tests/data/form, and the name it must have
+    bool file_there_before;  // an older file of that name is replaced
+};
+
+ApplicationCase const application_cases[] = {
+    {"with experience, full details and qualifications, lower-case initials", full_application_keys,
+     "zhq96-AB.app", false},
+    {"without experience; Esc as the closing key",
+     "Q-Ball{Enter}Q{Enter}n{Enter}Quinn Noor{Enter}qn@example.net{Enter}123{Enter}m{Enter}F{Enter}n{Enter}"
+     "I can trade fast and I know people who sell a lot.{Enter}{Esc}",
+     "zhq96-QN.app", false},
+    {"empty answers wherever the form takes them, over an older file",
+     "{Enter}{Enter}e{Enter}e{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}a{Enter}{Enter}n{Enter}{Enter} ",
+     "zhq96-EE.app", true},
+};
+
+TEST(ApplicationRun, TheFormWritesTheApplicationFile) {
+    for (ApplicationCase const& c : application_cases) {
+        SCOPED_TRACE(c.name);
+        fs::path const directory = scratch_directory("application-run");
+        if (c.file_there_before) {
+            std::ofstream older(directory / c.file, std::ios::binary);
+            older << std::string(2000, '#') << "\r\n";
+        }
+
+        FinishedRun const run = run_with_keys(c.keys, directory);
+
+        EXPECT_EQ(run.exit_code, 0) << run.standard_error;
+        EXPECT_EQ(entries_of(directory), std::set<std::string>{c.file});
+        EXPECT_EQ(read_file(directory / c.file), read_file(fs::path(ZHQ_TEST_DATA) / "form" / c.file));
+        // The normal end, with its closing message.
+        EXPECT_NE(run.trace.find("DCC your application to an op on #zhq!"), std::string::npos);
+    }
+}
+
+TEST(ApplicationRun, EscInAnyFieldEndsWithoutAFile) {
+    std::string const to_position = "nick{Enter}a{Enter}b{Enter}name{Enter}mail{Enter}20{Enter}m{Enter}";
+    std::pair<char const*, std::string> const cases[] = {
+        {"in the nick", "{Esc}"},
+        {"in a full nick", "abcdefghijklmnopqrstuvwxyz{Esc}"},
+        {"in the first initial", "nick{Enter}{Esc}"},
+        {"in the second initial, with the first given", "nick{Enter}a{Enter}b{Esc}"},
+        {"in the position", to_position + "{Esc}"},
+        {"in the position, after a refused letter", to_position + "z{Enter}{Esc}"},
+        {"in the details", to_position + "a{Enter}y{Enter}some detail{Esc}"},
+        {"in the qualifications", to_position + "a{Enter}n{Enter}why not{Esc}"},
+    };
+    for (auto const& [where, keys] : cases) {
+        SCOPED_TRACE(where);
+        fs::path const directory = scratch_directory("application-esc");
+
+        FinishedRun const run = run_with_keys(keys, directory);
+
+        EXPECT_EQ(run.exit_code, 0) << run.standard_error;
+        EXPECT_TRUE(run.standard_output.ends_with("\nWhat, no app??\r\n"));
+        EXPECT_TRUE(entries_of(directory).empty());
+        EXPECT_EQ(run.screen_dump, screen_with({"", "What, no app??"}));
+    }
+}
+
+TEST(ApplicationRun, AnApplicationThatCannotBeWrittenEndsWithCode1AndNoFile) {
+    struct Case {
+        char const* name;
+        void (*make_obstacle)(fs::path const&);
+        std::set<std::string> left;
+    };
+    Case const cases[] = {
+        {"a directory in the way", [](fs::path const& name) { fs::create_directory(name); }, {"zhq96-AB.app"}},
+        {"a disk that is full", [](fs::path const& name) { fs::create_symlink("/dev/full", name); }, {}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path const directory = scratch_directory("application-refused");
+        c.make_obstacle(directory / "zhq96-AB.app");
+
+        FinishedRun const run = run_with_keys(full_application_keys, directory);
+
+        EXPECT_EQ(run.exit_code, 1) << run.standard_error;
+        EXPECT_TRUE(run.standard_output.ends_with(
+            "\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
+        EXPECT_EQ(run.screen_dump,
+                  screen_with({"", "App could not be created!", "Check HD space and write-protect tabs."}));
+        EXPECT_EQ(entries_of(directory), c.left);
+        if (!c.left.empty()) {
+            EXPECT_TRUE(fs::is_empty(directory / "zhq96-AB.app"));
+        }
+        EXPECT_EQ(run.trace.find("DCC your application to an op on #zhq!"), std::string::npos);
+    }
+}
+
+}  // namespace

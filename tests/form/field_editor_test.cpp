@@ -1,0 +1,200 @@
+#include "form/field_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/memory_blocks.h"
+#include "form/field_cells.h"
+#include "graphics/text_renderer.h"
+#include "platform/machine.h"
+#include "platform/text_screen.h"
+#include "support/installed_machine.h"
+#include "support/run_headless.h"
+
+namespace {
+
+using namespace field_cells;
+
+class FieldEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_frame_buffer = m_frame.data();
+        g_font_glyphs = m_font.data();
+    }
+    void TearDown() override {
+        g_frame_buffer = nullptr;
+        g_font_glyphs = nullptr;
+    }
+
+    // Runs the editor on these keys; the exit code if the program ended (3: the script ran out while the
+    // editor waited for a key), or -1 if the editor returned.
+    int edit(std::string const& keys, int col, int row, char* buffer) {
+        m_installed.emplace(keys);
+        try {
+            edit_field(col, row, buffer);
+            return -1;
+        } catch (ExitRequest const& exit) {
+            return exit.code;
+        }
+    }
+
+    std::size_t shows() const { return trace_lines(m_installed->trace.str(), "show").size(); }
+
+    Font m_font = middle_bar_font();
+    std::vector<std::uint8_t> m_frame = std::vector<std::uint8_t>(64000, 0);
+    std::optional<InstalledMachine> m_installed;
+};
+
+struct EditorCase {
+    char const* name;
+    int capacity;
+    char const* keys;
+    bool returns;       // Enter ended the edit; otherwise the script ran out with the editor waiting
+    std::string text;   // the buffer's text; all its other bytes must be 0
+    char const* cells;  // what each position shows at the end
+    char const* marks;  // per position: '*' highlighted, '.' field colour
+    std::size_t shows;  // frames shown in all
+};
+
+EditorCase const editor_cases[] = {
+    {"enter on an empty field", 5, "{Enter}", true, "", "_____", ".....", 2},
+    {"typing moves the cursor on", 5, "ab", false, "ab", "ab___", "..*..", 3},
+    {"enter removes the cursor mark", 5, "ab{Enter}", true, "ab", "ab___", ".....", 4},
+    {"spaces and punctuation are typed", 5, "a b!", false, "a b!", "a b!_", "....*", 5},
+    {"a key before the last position leaves room", 3, "ab", false, "ab", "ab_", "..*", 3},
+    {"a key at the last position fills the field", 3, "abc", false, "abc", "abc", "..*", 4},
+    {"further keys replace the last character", 2, "123", false, "13", "13", ".*", 4},
+    {"enter on a full field", 2, "123{Enter}", true, "13", "13", "..", 5},
+    {"backspace on a full field", 3, "abc{Backspace}", false, "ab", "ab_", "..*", 5},
+    {"backspace back to the start", 3, "ab{Backspace}{Backspace}", false, "", "___", "*..", 5},
+    {"backspace on an empty field does nothing", 3, "{Backspace}", false, "", "___", "*..", 1},
+    {"typing again after backspace", 3, "abc{Backspace}{Backspace}xy", false, "axy", "axy", "..*", 8},
+    {"other keys are ignored without a redraw", 3, "a{Up}{F5}{Tab}{code 10}{code 7}{code 127}{code 128}{code 255}",
+     false, "a", "a__", ".*.", 2},
+    {"a one-letter field takes a capital", 1, "y", false, "Y", "Y", "*", 2},
+    {"enter on a one-letter field", 1, "y{Enter}", true, "Y", "Y", ".", 3},
+    {"a one-letter field replaces its letter", 1, "ab", false, "B", "B", "*", 3},
+    {"backspace on a full one-letter field", 1, "y{Backspace}", false, "", "_", "*", 3},
+    {"a one-letter field ignores all but letters", 1, "1 .@[`{{~{Up}{code 193}", false, "", "_", "*", 1},
+    {"the letters at both ends fold", 1, "@z", false, "Z", "Z", "*", 2},
+    {"enter on an empty one-letter field", 1, "{Enter}", true, "", "_", ".", 2},
+};
+
+TEST_F(FieldEditorTest, KeysGiveTheBufferAndCells) {
+    int const col = 3, row = 4;
+    for (EditorCase const& c : editor_cases) {
+        SCOPED_TRACE(c.name);
+        std::fill(m_frame.begin(), m_frame.end(), 0);
+        std::vector<char> buffer(c.capacity + 2, 0);
+        buffer[0] = static_cast<char>(c.capacity);
+        buffer[c.capacity + 1] = 0x55;  // beyond the field: never written
+
+        EXPECT_EQ(edit(c.keys, col, row, buffer.data()), c.returns ? -1 : 3);
+
+        std::string expected_bytes = c.text;
+        expected_bytes.resize(c.capacity + 1, '\0');
+        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + c.capacity + 1), expected_bytes);
+        EXPECT_EQ(buffer[c.capacity + 1], 0x55);
+        EXPECT_EQ(shows(), c.shows);
+        // The screen shows the last drawing: every change is shown.
+        EXPECT_TRUE(std::equal(m_frame.begin(), m_frame.end(), machine().picture.begin()));
+        CellReading const shown = read_cells(machine().picture.data(), col, row, c.capacity);
+        EXPECT_EQ(shown.cells, c.cells);
+        EXPECT_EQ(shown.marks, c.marks);
+    }
+}
+
+TEST_F(FieldEditorTest, TheWidestFieldFillsEightRowsOfTheGrid) {
+    std::vector<char> buffer(322, 0);  // capacity byte 0: 320 positions
+    buffer[321] = 0x55;
+    EXPECT_EQ(edit("ab{Enter}", 0, 3, buffer.data()), -1);
+
+    EXPECT_EQ(std::string(buffer.data(), 3), std::string("ab\0", 3));
+    EXPECT_TRUE(std::all_of(buffer.begin() + 2, buffer.begin() + 321, [](char b) { return b == 0; }));
+    EXPECT_EQ(buffer[321], 0x55);
+    std::uint8_t const* shown = machine().picture.data();
+    CellReading const reading = read_cells(shown, 0, 3, 320);
+    EXPECT_EQ(reading.cells, "ab" + std::string(318, '_'));
+    EXPECT_EQ(reading.marks, std::string(320, '.'));
+    // Text rows 3 to 10 are pixel rows 50 to 161; nothing is drawn outside them.
+    EXPECT_TRUE(std::all_of(shown, shown + 320 * 50, [](std::uint8_t v) { return v == 0; }));
+    EXPECT_TRUE(std::all_of(shown + 320 * 162, shown + 64000, [](std::uint8_t v) { return v == 0; }));
+}
+
+// Each cell's glow smooths the last pixel column of the cell to its left again, so the order of the drawing
+// shows. With a full-width underscore it shows strongly.
+TEST_F(FieldEditorTest, UnderscoresAreDrawnInTheirOrder) {
+    Font font{};
+    for (int r = 11; r < 13; ++r) font[14 * '_' + r] = 0xFF;
+    font[14 * 'a' + 5] = 0xFF;
+    g_font_glyphs = font.data();
+
+    struct Draw {
+        int p;
+        char c;
+        std::uint8_t colour;
+    };
+    struct OrderCase {
+        char const* keys;
+        std::vector<Draw> draws;     // what the editor is to draw, in order
+        std::vector<Draw> reversed;  // the same cells drawn the other way round
+    };
+    std::vector<Draw> const empty_field = {{0, '_', 127}, {1, '_', 90}, {2, '_', 90}, {3, '_', 90}};
+    auto then = [](std::vector<Draw> draws, std::vector<Draw> const& more) {
+        draws.insert(draws.end(), more.begin(), more.end());
+        return draws;
+    };
+    OrderCase const cases[] = {
+        {"", empty_field, {{3, '_', 90}, {2, '_', 90}, {1, '_', 90}, {0, '_', 127}}},
+        // Backspace clears the old cursor mark to the right before it marks the position it returns to.
+        {"a{Backspace}", then(empty_field, {{0, 'a', 90}, {1, '_', 127}, {1, '_', 90}, {0, '_', 127}}),
+         then(empty_field, {{0, 'a', 90}, {1, '_', 127}, {0, '_', 127}, {1, '_', 90}})},
+    };
+    for (OrderCase const& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::fill(m_frame.begin(), m_frame.end(), 0);
+        std::vector<char> buffer(5, 0);
+        buffer[0] = 4;
+        EXPECT_EQ(edit(c.keys, 10, 6, buffer.data()), 3);
+
+        auto drawn = [](std::vector<Draw> const& draws) {
+            std::vector<std::uint8_t> frame(64000, 0);
+            for (Draw const& d : draws) {
+                char const text[2] = {d.c, 0};
+                draw_text(frame.data(), 10 + d.p, 6, d.colour, text);
+            }
+            return frame;
+        };
+        std::vector<std::uint8_t> const shown(machine().picture.begin(), machine().picture.end());
+        EXPECT_EQ(shown, drawn(c.draws));
+        EXPECT_NE(shown, drawn(c.reversed));
+    }
+}
+
+TEST_F(FieldEditorTest, EscEndsTheProgramWithItsMessageAndCode0) {
+    for (char const* keys : {"{Esc}", "ab{Esc}", "abcd{Esc}", "a{Backspace}{Esc}"}) {
+        SCOPED_TRACE(keys);
+        std::vector<char> buffer(4, 0);
+        buffer[0] = 3;
+        m_installed.emplace(keys);
+        set_video_mode(graphics_mode);
+        int code = -1;
+        try {
+            edit_field(3, 4, buffer.data());
+        } catch (ExitRequest const& exit) {
+            code = exit.code;
+        }
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(machine().mode, text_mode);
+        EXPECT_EQ(m_installed->out.str(), "\nWhat, no app??\r\n");
+        std::string screen = "\nWhat, no app??\n";
+        screen.append(23, '\n');
+        EXPECT_EQ(text_screen_dump(machine()), screen);
+    }
+}
+
+}  // namespace

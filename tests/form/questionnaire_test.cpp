@@ -1,0 +1,214 @@
+#include "form/questionnaire.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "control/memory_blocks.h"
+#include "form/field_cells.h"
+#include "graphics/text_renderer.h"
+#include "platform/machine.h"
+#include "support/installed_machine.h"
+#include "support/run_headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace field_cells;
+
+// Answers up to the position question.
+std::string const keys_to_position = "nick{Enter}a{Enter}b{Enter}name{Enter}mail{Enter}20{Enter}m{Enter}";
+
+std::vector<std::string> lines_of(std::string const& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The trace after the last key read.
+std::vector<std::string> after_last_key(std::vector<std::string> const& trace) {
+    auto const last_key = std::find_if(trace.rbegin(), trace.rend(), [](std::string const& line) {
+        return line.starts_with("key ");
+    });
+    return std::vector<std::string>(last_key.base(), trace.end());
+}
+
+std::vector<std::string> melt_passes(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        lines.push_back("retrace");
+        lines.push_back("show");
+    }
+    return lines;
+}
+
+// Pixel rows first to last - 1 of a frame.
+std::vector<std::uint8_t> pixel_rows(std::uint8_t const* frame, int first, int last) {
+    return std::vector<std::uint8_t>(frame + 320 * first, frame + 320 * last);
+}
+
+class QuestionnaireTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_directory = scratch_directory("questionnaire");
+        m_previous_directory = fs::current_path();
+        fs::current_path(m_directory);
+        g_frame_buffer = m_frame.data();
+        g_font_glyphs = m_font.data();
+    }
+    void TearDown() override {
+        g_frame_buffer = nullptr;
+        g_font_glyphs = nullptr;
+        fs::current_path(m_previous_directory);
+    }
+
+    // Runs the form on these keys: the exit code if the program ended (3: it waited for a key the script does
+    // not have), or -1 if the form returned.
+    int run(std::string const& keys) {
+        m_installed.emplace(keys);
+        try {
+            run_form();
+            return -1;
+        } catch (ExitRequest const& exit) {
+            return exit.code;
+        }
+    }
+
+    std::uint8_t const* shown() const { return machine().picture.data(); }
+    std::vector<std::string> trace() const { return lines_of(m_installed->trace.str()); }
+
+    // An empty frame with these texts drawn on it, in this order.
+    static std::vector<std::uint8_t> drawn(std::vector<std::tuple<int, int, std::uint8_t, char const*>> texts) {
+        std::vector<std::uint8_t> frame(64000, 0);
+        for (auto const& [col, row, colour, text] : texts) draw_text(frame.data(), col, row, colour, text);
+        return frame;
+    }
+
+    fs::path m_directory;
+    fs::path m_previous_directory;
+    Font m_font = middle_bar_font();
+    std::vector<std::uint8_t> m_frame = std::vector<std::uint8_t>(64000, 0x2A);  // what the intro left
+    std::optional<InstalledMachine> m_installed;
+};
+
+TEST_F(QuestionnaireTest, EachQuestionShowsItsPromptsAndOpensItsField) {
+    struct Text {
+        int col, row;
+        char mark;  // '*' highlight, 'p' prompt colour
+        std::string text;
+    };
+    struct Case {
+        std::string keys;  // the answers before this question
+        std::vector<Text> texts;
+        int field_col, field_row;
+    };
+    Case const cases[] = {
+        {"", {{16, 0, '*', "ZHQ APP"}, {0, 2, 'p', "Enter your nick:"}}, 17, 2},
+        {"n{Enter}", {{0, 3, 'p', "First initial  :"}}, 17, 3},
+        {"n{Enter}a{Enter}", {{0, 3, 'p', "Second initial :"}}, 17, 3},
+        {"n{Enter}a{Enter}b{Enter}", {{0, 3, 'p', "Your real name :"}}, 17, 3},
+        {"n{Enter}a{Enter}b{Enter}r{Enter}", {{0, 4, 'p', "Email address  :"}}, 17, 4},
+        {"n{Enter}a{Enter}b{Enter}r{Enter}e{Enter}", {{0, 5, 'p', "Age:"}}, 5, 5},
+        {"n{Enter}a{Enter}b{Enter}r{Enter}e{Enter}1{Enter}", {{20, 5, 'p', "Sex:"}}, 25, 5},
+        {keys_to_position,
+         {{0, 7, 'p', "What position?"},
+          {0, 8, 'p', "a) Courier, b) Trader, c) Artist"},
+          {0, 9, 'p', "d) Site Op, e) HTML Editor, f) Other"}},
+         15, 7},
+        {keys_to_position + "a{Enter}", {{0, 9, 'p', "Do you have experience?"}}, 24, 9},
+        {keys_to_position + "a{Enter}y{Enter}", {{0, 10, 'p', "Please explain briefly:"}}, 0, 11},
+        {keys_to_position + "a{Enter}y{Enter}d{Enter}", {{0, 2, 'p', "Why should you be a member of ZHQ?"}}, 0, 3},
+        {keys_to_position + "a{Enter}n{Enter}", {{0, 2, 'p', "Why should you be a member of ZHQ?"}}, 0, 3},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.keys);
+        EXPECT_EQ(run(c.keys), 3);
+        for (Text const& t : c.texts) {
+            CellReading const reading = read_cells(shown(), t.col, t.row, static_cast<int>(t.text.size()));
+            EXPECT_EQ(reading.cells, t.text);
+            EXPECT_EQ(reading.marks, std::string(t.text.size(), t.mark)) << t.text;
+        }
+        CellReading const field = read_cells(shown(), c.field_col, c.field_row, 1);
+        EXPECT_EQ(field.cells + field.marks, "_*");
+    }
+}
+
+TEST_F(QuestionnaireTest, OneLetterAnswersAreAskedAgainUntilAccepted) {
+    struct Case {
+        char const* name;
+        std::string keys;
+        int col, row;  // the field that waits for the next key
+    };
+    Case const cases[] = {
+        {"a position of g is refused", keys_to_position + "g{Enter}", 15, 7},
+        {"an empty position is refused", keys_to_position + "{Enter}", 15, 7},
+        {"a position of f is taken", keys_to_position + "f{Enter}", 24, 9},
+        {"an experience of x is refused", keys_to_position + "a{Enter}x{Enter}", 24, 9},
+        {"an experience of y asks for details", keys_to_position + "a{Enter}y{Enter}", 0, 11},
+        {"an experience of n goes on to the qualifications", keys_to_position + "a{Enter}n{Enter}", 0, 3},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run(c.keys), 3);
+        CellReading const waiting = read_cells(shown(), c.col, c.row, 1);
+        EXPECT_EQ(waiting.cells + waiting.marks, "_*");
+    }
+}
+
+TEST_F(QuestionnaireTest, TheMenuLinesAreGoneWhenTheExperienceQuestionOpens) {
+    ASSERT_EQ(run(keys_to_position + "c{Enter}"), 3);
+    // Text rows 8 to 10 (pixel rows 120 to 149) hold only the new question and its field.
+    std::vector<std::uint8_t> const expected = drawn({{0, 9, 110, "Do you have experience?"}, {24, 9, 127, "_"}});
+    EXPECT_EQ(pixel_rows(shown(), 120, 150), pixel_rows(expected.data(), 120, 150));
+}
+
+TEST_F(QuestionnaireTest, TheMeltAfterTheExperienceQuestionsSparesTheTitle) {
+    for (std::string const experience : {"n{Enter}", "y{Enter}some details{Enter}"}) {
+        SCOPED_TRACE(experience);
+        ASSERT_EQ(run(keys_to_position + "c{Enter}" + experience), 3);
+        // Enter's redraw, the 30 passes, then the qualifications question opens; nothing else.
+        std::vector<std::string> expected = {"show"};
+        for (std::string const& line : melt_passes(30)) expected.push_back(line);
+        expected.push_back("show");
+        expected.push_back("exit 3");
+        EXPECT_EQ(after_last_key(trace()), expected);
+        // The title's pixel rows above the melted area are as drawn.
+        std::vector<std::uint8_t> const title = drawn({{16, 0, 127, "ZHQ APP"}});
+        EXPECT_EQ(pixel_rows(shown(), 0, 20), pixel_rows(title.data(), 0, 20));
+    }
+}
+
+TEST_F(QuestionnaireTest, TheClosingLineWaitsForAKeyThenTheScreenMelts) {
+    std::string const answers = keys_to_position + "c{Enter}n{Enter}because{Enter}";
+    ASSERT_EQ(run(answers), 3);
+    EXPECT_TRUE(fs::exists(m_directory / "zhq96-AB.app")) << "written before the closing line";
+    std::vector<std::uint8_t> const closing = drawn({{0, 12, 127, "DCC your application to an op on #zhq!"}});
+    EXPECT_EQ(pixel_rows(shown(), 162, 200), pixel_rows(closing.data(), 162, 200));
+
+    ASSERT_EQ(run(answers + "k"), -1);
+    EXPECT_EQ(after_last_key(trace()), melt_passes(30));
+}
+
+TEST_F(QuestionnaireTest, KeysWaitingWhenTheFormStartsAreDiscarded) {
+    // "q" is pressed at the first look at the keyboard, before the nick is asked for.
+    ASSERT_EQ(run("{wait 0}qQ-Ball{Enter}Q{Enter}n{Enter}Quinn Noor{Enter}qn@example.net{Enter}123{Enter}"
+                  "m{Enter}F{Enter}n{Enter}I can trade fast and I know people who sell a lot.{Enter}k"),
+              -1);
+    std::vector<std::string> const lines = trace();
+    ASSERT_GE(lines.size(), 131u);
+    // The black screen is shown, then the warm palette's entries 0 to 127 are loaded, then the key is taken.
+    EXPECT_EQ(lines[0], "show");
+    for (int i = 0; i < 128; ++i) EXPECT_TRUE(lines[1 + i].starts_with("dac " + std::to_string(i) + " ")) << i;
+    EXPECT_EQ(lines[129], "key 113");
+    EXPECT_EQ(lines[130], "show");
+    EXPECT_EQ(read_file(m_directory / "zhq96-QN.app"), read_file(fs::path(ZHQ_TEST_DATA) / "form" / "zhq96-QN.app"));
+}
+
+}  // namespace
