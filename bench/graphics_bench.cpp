@@ -12,10 +12,11 @@
 
 namespace {
 
+// Every pixel lit but the top and bottom rows, which the program keeps empty where it melts the whole width.
 std::vector<std::uint8_t> busy_picture() {
-    std::vector<std::uint8_t> picture(picture_bytes);
+    std::vector<std::uint8_t> picture(picture_bytes, 0);
     std::mt19937 random(7);
-    for (auto& pixel : picture) pixel = static_cast<std::uint8_t>(1 + random() % 255);
+    for (std::size_t i = 320; i < picture_bytes - 320; ++i) picture[i] = static_cast<std::uint8_t>(1 + random() % 255);
     return picture;
 }
 
