@@ -1,0 +1,139 @@
+// Whole runs from the first banner line to the last message: the order of the stages, the text screen given
+// back, and what closing the program does before and after the application is written.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "control/run.h"
+#include "platform/headless_backend.h"
+#include "platform/key_buffer.h"
+#include "platform/text_screen.h"
+#include "support/run_headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The intro's key, then every answer; the closing key follows separately.
+constexpr std::string_view answers =
+    "Nick{Enter}a{Enter}b{Enter}Real Name{Enter}me@example.org{Enter}42{Enter}m{Enter}c{Enter}n{Enter}"
+    "Because.{Enter}";
+constexpr int answer_keys = 52;  // the keys of the answers above: the closing key is read after them
+
+constexpr std::string_view closing_message = "DCC your application to an op on #zhq!";
+
+std::vector<std::string> lines_of(std::string const& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Runs in a scratch working directory, so the application file lands there.
+class WholeRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = fs::current_path();
+        m_directory = scratch_directory("whole-run");
+        fs::current_path(m_directory);
+    }
+    void TearDown() override { fs::current_path(m_previous); }
+
+    fs::path m_directory, m_previous;
+};
+
+TEST_F(WholeRun, EndsWithCode0NoKeyWaitingAndTheTextScreenGivenBack) {
+    FinishedRun const run = run_in_process("x" + std::string(answers) + "k");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(machine().keys.empty());
+    EXPECT_TRUE(fs::exists(m_directory / "zhq96-AB.app"));
+    EXPECT_TRUE(run.trace.ends_with("exit 0\n"));
+
+    // In text mode only entry 7 is written: 41 down to 0, then black at the mode set, then 1 up to 42,
+    // each step between two retraces.
+    std::vector<std::string> text_mode_dac;
+    bool in_text_mode = true;
+    std::vector<std::string> const trace = lines_of(run.trace);
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        if (trace[i].starts_with("mode ")) in_text_mode = trace[i] == "mode 3";
+        if (!in_text_mode || !trace[i].starts_with("dac ")) continue;
+        text_mode_dac.push_back(trace[i]);
+        bool const mode_set_black = trace[i - 1] == "mode 3";
+        if (!mode_set_black) {
+            EXPECT_EQ(trace[i - 1], "retrace") << i;
+            EXPECT_EQ(trace[i + 1], "retrace") << i;
+        }
+    }
+    std::vector<std::string> expected;
+    for (int level = 41; level >= 0; --level) expected.push_back("dac 7 " + std::to_string(level) + " " +
+                                                                  std::to_string(level) + " " + std::to_string(level));
+    expected.push_back("dac 7 0 0 0");
+    for (int level = 1; level <= 42; ++level) expected.push_back("dac 7 " + std::to_string(level) + " " +
+                                                                 std::to_string(level) + " " + std::to_string(level));
+    EXPECT_EQ(text_mode_dac, expected);
+
+    // The banner, one empty line, the closing message; the rest of the screen empty.
+    std::vector<std::string> const screen = lines_of(run.screen_dump);
+    ASSERT_EQ(screen.size(), 25u);
+    EXPECT_EQ(screen[0], "");
+    EXPECT_EQ(screen[1], "           ,÷²`²÷,    zElVO          hAnTY         qUrEX  ,÷`²÷,");
+    EXPECT_EQ(screen[3], "                    `²÷,.,÷²'     `²÷,..,÷²'     `²÷,.,÷²'");
+    EXPECT_EQ(screen[4], "");
+    EXPECT_EQ(screen[5], closing_message);
+    for (std::size_t row = 6; row < 25; ++row) EXPECT_EQ(screen[row], "") << row;
+    EXPECT_TRUE(run.standard_output.ends_with("qUrEX  ,÷`²÷,\r\n\t   `÷,.  `²÷,       ,÷²'²÷,        ,÷²'²÷,       "
+                                              ",² .,÷`\r\n\t            `²÷,.,÷²'     `²÷,..,÷²'     `²÷,.,÷²'\r\n"
+                                              "\nDCC your application to an op on #zhq!\r\n"));
+}
+
+// A headless back-end whose user closes the program when it blocks for its Nth key.
+class ClosingBackend final : public Backend {
+public:
+    ClosingBackend(std::string_view script, int close_at_read, std::ostream& out, std::ostream& err)
+        : m_keys(parse_key_script(script), out, err), m_close_at_read(close_at_read) {}
+
+    void present(Machine const& machine) override { m_keys.present(machine); }
+    void wait_for_retrace(Machine const& machine) override { m_keys.wait_for_retrace(machine); }
+    void write_stdout(std::string_view text) override { m_keys.write_stdout(text); }
+    void collect_keys(KeyBuffer& keys, KeyWait wait) override {
+        if (wait == KeyWait::block && ++m_reads == m_close_at_read) {
+            request_close();
+            return;
+        }
+        m_keys.collect_keys(keys, wait);
+    }
+
+private:
+    HeadlessBackend m_keys;
+    int m_close_at_read;
+    int m_reads = 0;
+};
+
+TEST_F(WholeRun, ClosingBeforeTheFileIsWrittenCancelsLikeEsc) {
+    for (int close_at_read : {1, 20, answer_keys}) {
+        SCOPED_TRACE(close_at_read);
+        std::ostringstream out, err, trace;
+        ClosingBackend backend("x" + std::string(answers) + "k", close_at_read, out, err);
+        EXPECT_EQ(run_program(backend, {&trace, nullptr}), 0);
+        EXPECT_TRUE(out.str().ends_with("\nWhat, no app??\r\n"));
+        EXPECT_FALSE(fs::exists(m_directory / "zhq96-AB.app"));
+        EXPECT_EQ(lines_of(text_screen_dump(machine()))[1], "What, no app??");
+    }
+}
+
+TEST_F(WholeRun, ClosingAfterTheFileIsWrittenFinishesAtOnce) {
+    std::ostringstream out, err, trace;
+    ClosingBackend backend("x" + std::string(answers) + "k", answer_keys + 1, out, err);
+    EXPECT_EQ(run_program(backend, {&trace, nullptr}), 0);
+    EXPECT_TRUE(fs::exists(m_directory / "zhq96-AB.app"));
+    std::string const rest = trace.str().substr(trace.str().rfind("mode 3"));
+    EXPECT_EQ(rest, "mode 3\ndac 7 0 0 0\ndac 7 42 42 42\nprint \\nDCC your application to an op on #zhq!\\r\\n\n"
+                    "exit 0\n");
+    std::vector<std::string> const screen = lines_of(text_screen_dump(machine()));
+    EXPECT_EQ(screen[2], "           `÷,.  `²÷,       ,÷²'²÷,        ,÷²'²÷,       ,² .,÷`");
+    EXPECT_EQ(screen[5], closing_message);
+}
+
+}  // namespace
