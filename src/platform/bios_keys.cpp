@@ -1,0 +1,89 @@
+#include "platform/bios_keys.h"
+
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr std::uint8_t enter_code = 13;
+constexpr std::uint8_t backspace_code = 8;
+constexpr std::uint8_t escape_code = 27;
+constexpr std::uint8_t tab_code = 9;
+constexpr std::uint8_t extended_code = 0;
+
+// The next character of UTF-8 text, advancing past it; a malformed byte is skipped and gives no character.
+bool next_character(std::string_view text, std::size_t& at, char32_t& character) {
+    auto const lead = static_cast<unsigned char>(text[at]);
+    std::size_t const length =
+        lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) {
+        ++at;
+        return false;
+    }
+    character = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        auto const next = static_cast<unsigned char>(text[at + i]);
+        if ((next >> 6) != 2) {
+            ++at;
+            return false;
+        }
+        character = character << 6 | (next & 0x3F);
+    }
+    at += length;
+    return true;
+}
+
+}  // namespace
+
+FrontEndKey BiosKeyboard::key_down(KeyDown const& key, KeyBuffer& keys) {
+    if (key.kind == KeyKind::modifier) return FrontEndKey::none;
+    settle(keys);
+    auto answer = [&](std::uint8_t code) {
+        keys.push(code);
+        m_pending = Pending::answered;
+        return FrontEndKey::none;
+    };
+    switch (key.kind) {
+    case KeyKind::enter:
+        if (key.alt || key.alt_gr) {
+            m_pending = Pending::answered;
+            return FrontEndKey::toggle_fullscreen;
+        }
+        return answer(enter_code);
+    case KeyKind::backspace: return answer(backspace_code);
+    case KeyKind::escape: return answer(escape_code);
+    case KeyKind::tab: return answer(tab_code);
+    case KeyKind::f12: m_pending = Pending::answered; return FrontEndKey::save_screenshot;
+    case KeyKind::typing:
+        // Ctrl with a letter gives the control code; AltGr with Ctrl is how some systems type characters.
+        if (key.control && !key.alt && !key.alt_gr && key.letter >= 'a' && key.letter <= 'z') {
+            return answer(static_cast<std::uint8_t>(key.letter - 'a' + 1));
+        }
+        if (key.alt && !key.control) return answer(extended_code);  // Alt with a character key has no ASCII code
+        m_pending = Pending::text;
+        return FrontEndKey::none;
+    case KeyKind::extended: m_pending = Pending::text_or_zero; return FrontEndKey::none;
+    case KeyKind::unknown: m_pending = Pending::text; return FrontEndKey::none;
+    case KeyKind::modifier: break;
+    }
+    return FrontEndKey::none;
+}
+
+void BiosKeyboard::text_typed(std::string_view utf8, KeyBuffer& keys) {
+    Pending const pending = m_pending;
+    m_pending = Pending::nothing;
+    if (pending == Pending::answered) return;
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        char32_t character = 0;
+        if (!next_character(utf8, at, character)) continue;
+        if (character < 32 || character == 127) continue;  // control codes come from their keys, not as text
+        if (auto const code = unicode_to_cp437(character)) keys.push(*code);
+    }
+}
+
+void BiosKeyboard::events_done(KeyBuffer& keys) { settle(keys); }
+
+void BiosKeyboard::settle(KeyBuffer& keys) {
+    if (m_pending == Pending::text_or_zero) keys.push(extended_code);
+    m_pending = Pending::nothing;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Pictures of the screen as the monitor shows it, saved at their own size with the palette applied.
+
+#include <filesystem>
+
+#include "platform/machine.h"
+#include "platform/vga_display.h"
+
+// Saves the screen as the first free zhqapp-NNNN.png (0001 to 9999) in this directory and returns its path:
+// mode 0x13 as a 320x200 indexed PNG, text mode as a 720x400 RGB PNG. Throws std::runtime_error on failure.
+std::filesystem::path save_screenshot(Machine const& machine, TextBlink blink, std::filesystem::path const& directory);
+
+// A row-major picture of 0xRRGGBB pixels as an RGB PNG; throws std::runtime_error on failure.
+void write_rgb_png(std::filesystem::path const& file, int width, int height, std::uint32_t const* pixels);

@@ -1,0 +1,358 @@
+// The program in a real window on an X server of its own: typed at with xdotool, looked at with import.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int skipped_exit_code = 77;
+
+// Where the 320x200 picture lies in a window: the largest 4:3 rectangle, centred.
+struct Layout {
+    int x, y, width, height;
+
+    // The window pixel at the middle of picture pixel (x, y).
+    int window_x(int picture_x) const { return x + (2 * picture_x + 1) * width / 640; }
+    int window_y(int picture_y) const { return y + (2 * picture_y + 1) * height / 400; }
+};
+
+constexpr Layout filling_960_by_720 = {0, 0, 960, 720};
+constexpr Layout in_1200_by_600 = {200, 0, 800, 600};  // bars of 200 on either side
+
+struct PictureRect {
+    int left, top, right, bottom;  // inclusive, in picture pixels
+};
+
+// The intro's three plasma panels, one pixel in from their edges, and the form's text rows.
+constexpr PictureRect plasma_panels[] = {{8, 19, 85, 90}, {226, 19, 303, 90}, {77, 125, 234, 196}};
+constexpr PictureRect nick_prompt = {0, 36, 127, 49};             // "Enter your nick:", text row 2
+constexpr PictureRect last_qualifications_row = {0, 148, 319, 161};  // text row 10
+constexpr PictureRect closing_line = {0, 176, 311, 189};          // text row 12
+
+bool is_black(Screenshot::Colour c) { return c.red == 0 && c.green == 0 && c.blue == 0; }
+bool is_dark(Screenshot::Colour c) { return c.red + c.green + c.blue < 40; }
+
+int widen(int component) { return (component * 255 + 31) / 63; }
+
+// Whether the colour is, give or take rounding in the scaling, one of the 128 colours of a palette ramp.
+bool on_ramp(Screenshot::Colour c, int red_divisor, int green_divisor, int blue_divisor) {
+    for (int i = 0; i < 128; ++i) {
+        if (std::abs(c.red - widen(i / red_divisor)) <= 6 && std::abs(c.green - widen(i / green_divisor)) <= 6 &&
+            std::abs(c.blue - widen(i / blue_divisor)) <= 6) {
+            return true;
+        }
+    }
+    return false;
+}
+bool is_cool(Screenshot::Colour c) { return !is_dark(c) && on_ramp(c, 4, 8, 2); }  // violet-blue (i/4, i/8, i/2)
+bool is_warm(Screenshot::Colour c) { return !is_dark(c) && on_ramp(c, 2, 4, 8); }  // orange (i/2, i/4, i/8)
+
+struct Count {
+    int samples = 0, matching = 0;
+};
+
+Count count_pixels(Screenshot const& shot, Layout const& layout, PictureRect const& rect,
+                   bool (*test)(Screenshot::Colour)) {
+    Count count;
+    for (int y = rect.top; y <= rect.bottom; ++y) {
+        for (int x = rect.left; x <= rect.right; ++x) {
+            ++count.samples;
+            if (test(shot.at(layout.window_x(x), layout.window_y(y)))) ++count.matching;
+        }
+    }
+    return count;
+}
+
+bool shows_plasma(Screenshot const& shot, Layout const& layout) {
+    if (shot.width != layout.x * 2 + layout.width || shot.height != layout.y * 2 + layout.height) return false;
+    for (PictureRect const& panel : plasma_panels) {
+        Count const cool = count_pixels(shot, layout, panel, is_cool);
+        if (cool.matching * 5 < cool.samples) return false;  // dark bands cross the panels now and then
+    }
+    return true;
+}
+
+bool shows_warm_text(Screenshot const& shot, PictureRect const& rect) {
+    return count_pixels(shot, filling_960_by_720, rect, is_warm).matching >= 100;
+}
+
+std::vector<std::string> lines_of(std::string const& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> lines_starting(std::string const& text, std::string const& start) {
+    std::vector<std::string> found;
+    for (std::string const& line : lines_of(text)) {
+        if (line.starts_with(start)) found.push_back(line);
+    }
+    return found;
+}
+
+// One run of the program in a window of its own, with a trace to see what it read.
+class InAWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (auto const missing = missing_x_tool()) {
+            GTEST_SKIP() << "the window tests need Xvfb, xdotool and ImageMagick's import (" << *missing
+                         << " is missing); scripts/setup.sh installs them";
+        }
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        m_directory = std::filesystem::temp_directory_path() / ("zhq-window-" + std::to_string(getpid()) + "-" + name);
+        std::filesystem::remove_all(m_directory);
+        std::filesystem::create_directories(m_directory);
+        m_x = std::make_unique<XSession>();
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        m_program = std::make_unique<ProgramRun>(std::vector<std::string>{"--trace", trace_file().string()},
+                                                 m_directory);
+        auto const window = find_window(30s);
+        ASSERT_TRUE(window) << "no window appeared: " << m_program->standard_error();
+        m_window = *window;
+        ASSERT_TRUE(xdotool("windowfocus --sync " + m_window));
+    }
+
+    void TearDown() override {
+        m_program.reset();
+        m_x.reset();
+        if (!HasFailure() && !m_directory.empty()) std::filesystem::remove_all(m_directory);
+    }
+
+    std::filesystem::path trace_file() const { return m_directory / "trace.txt"; }
+
+    static bool xdotool(std::string const& arguments) { return run_command("xdotool " + arguments); }
+    static bool type(std::string const& text) { return run_command("xdotool type --delay 30 '" + text + "'"); }
+    static bool press(std::string const& keys) { return xdotool("key --delay 30 " + keys); }
+
+    void wait_for_intro() {
+        ASSERT_TRUE(wait_for_screen(m_window, [](Screenshot const& s) { return shows_plasma(s, filling_960_by_720); },
+                                    40s))
+            << "the intro's plasma never showed";
+    }
+
+    // Ends the intro and waits until the form asks for the nick.
+    void go_to_form() {
+        wait_for_intro();
+        ASSERT_TRUE(press("space"));
+        ASSERT_TRUE(wait_for_screen(m_window, [](Screenshot const& s) { return shows_warm_text(s, nick_prompt); }, 30s))
+            << "the form never asked for the nick";
+    }
+
+    // From the nick to the closing line, which then waits for a key.
+    void answer_the_form() {
+        ASSERT_TRUE(type("tester") && press("Return"));
+        ASSERT_TRUE(type("a") && press("Return") && type("b") && press("Return"));
+        ASSERT_TRUE(type("Real Name") && press("Return") && type("me@example.org") && press("Return"));
+        ASSERT_TRUE(type("27") && press("Return") && type("m") && press("Return"));
+        ASSERT_TRUE(type("a") && press("Return") && type("n") && press("Return"));
+        // The screen melts before the last question; keys typed meanwhile would wait in the 15-key buffer.
+        ASSERT_TRUE(wait_for_screen(
+            m_window, [](Screenshot const& s) { return shows_warm_text(s, last_qualifications_row); }, 30s))
+            << "the last question never came";
+        ASSERT_TRUE(type("I like plasma") && press("Return"));
+        ASSERT_TRUE(
+            wait_for_screen(m_window, [](Screenshot const& s) { return shows_warm_text(s, closing_line); }, 30s))
+            << "the closing line never came";
+    }
+
+    int exit_code() {
+        auto const code = m_program->wait_for_exit(60s);
+        EXPECT_TRUE(code) << "the program did not end by itself";
+        return code.value_or(-1);
+    }
+
+    bool application_written() const {
+        for (auto const& entry : std::filesystem::directory_iterator(m_directory)) {
+            if (entry.path().extension() == ".app") return true;
+        }
+        return false;
+    }
+
+    std::filesystem::path m_directory;
+    std::unique_ptr<XSession> m_x;
+    std::unique_ptr<ProgramRun> m_program;
+    std::string m_window;
+};
+
+std::vector<std::string> key_lines_for(std::string const& typed) {
+    std::vector<std::string> lines;
+    for (char const c : typed) lines.push_back("key " + std::to_string(static_cast<unsigned char>(c)));
+    return lines;
+}
+
+TEST_F(InAWindow, TypesAWholeApplication) {
+    go_to_form();
+    ASSERT_TRUE(press("F12"));  // a screenshot, which the program never sees
+    answer_the_form();
+    ASSERT_TRUE(type("x"));
+    EXPECT_EQ(exit_code(), 0);
+
+    std::string const application = read_whole_file(m_directory / "zhq96-AB.app");
+    for (char const* line : {" NiCK: tester\r\n", " NaME: Real Name\r\n", "EMaiL: me@example.org\r\n",
+                             "  aGE: 27\r\n", "  SeX: M\r\n", "  JoB: Courier\r\n", "Experience? N\r\n",
+                             "Qualifications:\r\n     I like plasma\r\n"}) {
+        EXPECT_NE(application.find(line), std::string::npos) << line << "in:\n" << application;
+    }
+    EXPECT_TRUE(m_program->standard_output().ends_with("DCC your application to an op on #zhq!\r\n"));
+
+    // Each key arrived exactly once and in order; F12 did not reach the program.
+    std::vector<std::string> const expected = key_lines_for(
+        " tester\ra\rb\rReal Name\rme@example.org\r27\rm\ra\rn\rI like plasma\rx");
+    EXPECT_EQ(lines_starting(read_whole_file(trace_file()), "key "), expected);
+
+    std::string const screenshot = read_whole_file(m_directory / "zhqapp-0001.png");
+    ASSERT_GE(screenshot.size(), 26u) << "F12 saved no picture";
+    auto const byte = [&](int i) { return static_cast<unsigned char>(screenshot[i]); };
+    EXPECT_EQ(screenshot.substr(1, 3), "PNG");
+    EXPECT_EQ(byte(18) << 8 | byte(19), 320);  // the IHDR width and height, big-endian
+    EXPECT_EQ(byte(22) << 8 | byte(23), 200);
+    EXPECT_EQ(byte(25), 3);  // an indexed picture
+}
+
+TEST_F(InAWindow, ShowsTheIntroAt4By3InTheCoolPalette) {
+    wait_for_intro();
+    for (Layout const& layout : {filling_960_by_720, in_1200_by_600}) {
+        SCOPED_TRACE(std::to_string(layout.width) + "x" + std::to_string(layout.height) + " picture");
+        if (layout.x != 0) {
+            ASSERT_TRUE(xdotool("windowmove --sync " + m_window + " 0 0 windowsize --sync " + m_window + " 1200 600"));
+            ASSERT_TRUE(wait_for_screen(m_window, [&](Screenshot const& s) { return shows_plasma(s, layout); }, 20s));
+        }
+        Screenshot const shot = capture_window(m_window);
+        ASSERT_TRUE(shows_plasma(shot, layout));
+        // Nothing but black outside the 4:3 picture.
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                if (x >= layout.x && x < layout.x + layout.width && y >= layout.y && y < layout.y + layout.height) {
+                    continue;
+                }
+                ASSERT_TRUE(is_black(shot.at(x, y))) << x << ", " << y;
+            }
+        }
+        // The picture's empty borders, where it is placed and scaled right, are black too.
+        for (PictureRect const& border : {PictureRect{0, 0, 5, 199}, PictureRect{306, 0, 319, 199},
+                                          PictureRect{0, 0, 319, 5}, PictureRect{0, 198, 319, 199}}) {
+            Count const black = count_pixels(shot, layout, border, is_black);
+            EXPECT_EQ(black.matching, black.samples);
+        }
+        // The panels show the cool ramp, and many of its 64 colours, not a few.
+        std::set<int> blues;
+        for (PictureRect const& panel : plasma_panels) {
+            Count const lit = count_pixels(shot, layout, panel, [](Screenshot::Colour c) { return !is_dark(c); });
+            Count const cool = count_pixels(shot, layout, panel, is_cool);
+            EXPECT_GE(cool.matching, lit.matching * 98 / 100);
+            for (int y = panel.top; y <= panel.bottom; ++y) {
+                for (int x = panel.left; x <= panel.right; ++x) {
+                    Screenshot::Colour const c = shot.at(layout.window_x(x), layout.window_y(y));
+                    if (is_cool(c)) blues.insert((c.blue + 2) / 4);  // the ramp's blues are 4 apart
+                }
+            }
+        }
+        EXPECT_GE(blues.size(), 24u);
+    }
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
+enum class CloseBy { window, sigterm, sigint };
+
+void PrintTo(CloseBy by, std::ostream* out) {
+    *out << (by == CloseBy::window ? "the close button" : by == CloseBy::sigterm ? "SIGTERM" : "SIGINT");
+}
+
+class ClosingDuringTheForm : public InAWindow, public ::testing::WithParamInterface<CloseBy> {};
+
+TEST_P(ClosingDuringTheForm, CancelsTheApplication) {
+    go_to_form();
+    ASSERT_TRUE(type("half a nick"));
+    switch (GetParam()) {
+    case CloseBy::window: close_window(m_window); break;
+    case CloseBy::sigterm: kill(m_program->pid(), SIGTERM); break;
+    case CloseBy::sigint: kill(m_program->pid(), SIGINT); break;
+    }
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_FALSE(application_written());
+    EXPECT_TRUE(m_program->standard_output().ends_with("\nWhat, no app??\r\n")) << m_program->standard_output();
+}
+
+INSTANTIATE_TEST_SUITE_P(By, ClosingDuringTheForm,
+                         ::testing::Values(CloseBy::window, CloseBy::sigterm, CloseBy::sigint),
+                         [](auto const& info) {
+                             switch (info.param) {
+                             case CloseBy::window: return std::string("TheCloseButton");
+                             case CloseBy::sigterm: return std::string("Sigterm");
+                             case CloseBy::sigint: return std::string("Sigint");
+                             }
+                             return std::string();
+                         });
+
+TEST_F(InAWindow, ClosingAfterTheFileIsWrittenFinishesAtOnce) {
+    go_to_form();
+    answer_the_form();
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_TRUE(std::filesystem::exists(m_directory / "zhq96-AB.app"));
+    EXPECT_TRUE(m_program->standard_output().ends_with("\nDCC your application to an op on #zhq!\r\n"));
+    // Back in text mode the grey comes back in one step, not in the 42 of the fade.
+    std::string const trace = read_whole_file(trace_file());
+    std::string const after_text_mode = trace.substr(trace.rfind("mode 3\n"));
+    EXPECT_EQ(lines_starting(after_text_mode, "dac 7 "), (std::vector<std::string>{"dac 7 0 0 0", "dac 7 42 42 42"}));
+}
+
+TEST_F(InAWindow, AHeldKeyRepeats) {
+    go_to_form();
+    ASSERT_TRUE(xdotool("keydown x sleep 1.5 keyup x"));
+    ASSERT_TRUE(press("Escape"));
+    EXPECT_EQ(exit_code(), 0);
+    // The X server repeats a held key 25 times a second after 660 ms: some 20 times here.
+    EXPECT_GE(lines_starting(read_whole_file(trace_file()), "key 120").size(), 5u);
+}
+
+TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndEndsWithCode2) {
+    std::filesystem::path const directory =
+        std::filesystem::temp_directory_path() / ("zhq-window-" + std::to_string(getpid()) + "-no-display");
+    std::filesystem::create_directories(directory);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    // Left to choose, SDL would take a driver that draws nowhere; named, x11 finds no server.
+    for (char const* driver : {"", "x11"}) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + driver);
+        if (*driver) {
+            setenv("SDL_VIDEODRIVER", driver, 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        ProgramRun program({}, directory);
+        EXPECT_EQ(program.wait_for_exit(30s), 2);
+        std::string const error = program.standard_error();
+        ASSERT_EQ(lines_of(error).size(), 1u) << error;
+        EXPECT_TRUE(error.starts_with("zhqapp: cannot open a window: ")) << error;
+        EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+        EXPECT_EQ(program.standard_output(), "");
+    }
+    std::filesystem::remove_all(directory);
+}
+
+}  // namespace
+
+// A test that found no X tools ends with the code ctest counts as skipped.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    int const result = RUN_ALL_TESTS();
+    auto const& tests = *::testing::UnitTest::GetInstance();
+    if (result == 0 && tests.skipped_test_count() > 0 && tests.successful_test_count() == 0) return skipped_exit_code;
+    return result;
+}

@@ -1,0 +1,215 @@
+#include "x_session.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+void send_output_to(char const* path, int descriptor) {
+    int const file = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (file >= 0) {
+        dup2(file, descriptor);
+        close(file);
+    }
+}
+
+std::vector<char*> argv_of(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Skips blanks and '#' comments between the fields of a PPM header.
+void skip_ppm_space(std::string const& data, std::size_t& at) {
+    while (at < data.size() && (std::isspace(static_cast<unsigned char>(data[at])) || data[at] == '#')) {
+        if (data[at] == '#') {
+            while (at < data.size() && data[at] != '\n') ++at;
+        } else {
+            ++at;
+        }
+    }
+}
+
+int ppm_number(std::string const& data, std::size_t& at) {
+    skip_ppm_space(data, at);
+    int value = 0;
+    while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at]))) {
+        value = 10 * value + (data[at++] - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::string> missing_x_tool() {
+    for (char const* tool : {"Xvfb", "xdotool", "import"}) {
+        if (!run_command(std::string("command -v ") + tool + " >/dev/null 2>&1")) return tool;
+    }
+    return std::nullopt;
+}
+
+XSession::XSession() {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) throw std::runtime_error("no pipe for Xvfb");
+    m_server = fork();
+    if (m_server == 0) {
+        close(pipe_ends[0]);
+        send_output_to("/dev/null", STDOUT_FILENO);
+        send_output_to("/dev/null", STDERR_FILENO);
+        std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0",
+                                          "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+        execvp("Xvfb", argv_of(words).data());
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    // Xvfb writes the number of the free display it took once it accepts clients.
+    std::string number;
+    pollfd wait_for = {pipe_ends[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&wait_for, 1, 20'000) > 0 && read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipe_ends[0]);
+    if (number.empty()) {
+        kill(m_server, SIGKILL);
+        waitpid(m_server, nullptr, 0);
+        throw std::runtime_error("Xvfb did not start");
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+}
+
+XSession::~XSession() {
+    kill(m_server, SIGTERM);
+    waitpid(m_server, nullptr, 0);
+    unsetenv("DISPLAY");
+}
+
+ProgramRun::ProgramRun(std::vector<std::string> const& arguments, std::filesystem::path directory)
+    : m_directory(std::move(directory)) {
+    m_pid = fork();
+    if (m_pid == 0) {
+        if (chdir(m_directory.c_str()) != 0) _exit(127);
+        send_output_to("stdout.txt", STDOUT_FILENO);
+        send_output_to("stderr.txt", STDERR_FILENO);
+        int const nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, STDIN_FILENO);
+        // X's libraries, unloaded when SDL shuts down, leave blocks behind that a sanitizer build's leak checker
+        // cannot name; the program's own code is leak-checked by the headless tests.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        std::vector<std::string> words = {ZHQAPP_BINARY};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        execv(ZHQAPP_BINARY, argv_of(words).data());
+        _exit(127);
+    }
+}
+
+ProgramRun::~ProgramRun() {
+    if (m_ended || m_pid <= 0) return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+}
+
+std::optional<int> ProgramRun::wait_for_exit(std::chrono::seconds timeout) {
+    auto const deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (waitpid(m_pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            m_ended = true;
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    m_ended = true;
+    if (!WIFEXITED(status)) return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
+std::string ProgramRun::standard_output() const { return read_whole_file(m_directory / "stdout.txt"); }
+
+std::string ProgramRun::standard_error() const { return read_whole_file(m_directory / "stderr.txt"); }
+
+bool run_command(std::string const& command, std::string* output) {
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    std::string text;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    int const status = pclose(pipe);
+    if (output) *output = std::move(text);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::optional<std::string> find_window(std::chrono::seconds timeout) {
+    std::string found;
+    std::string const command = "timeout " + std::to_string(timeout.count()) +
+                                " xdotool search --sync --onlyvisible --name '^zhqapp$' 2>/dev/null";
+    if (!run_command(command, &found)) return std::nullopt;
+    std::string const first = found.substr(0, found.find('\n'));
+    if (first.empty()) return std::nullopt;
+    return first;
+}
+
+Screenshot capture_window(std::string const& window) {
+    Screenshot shot;
+    std::string data;
+    if (!run_command("import -window " + window + " -depth 8 ppm:- 2>/dev/null", &data)) return shot;
+    if (data.size() < 2 || data[0] != 'P' || data[1] != '6') return shot;
+    std::size_t at = 2;
+    int const width = ppm_number(data, at);
+    int const height = ppm_number(data, at);
+    int const largest = ppm_number(data, at);
+    ++at;  // the one blank before the pixels
+    std::size_t const bytes = 3 * static_cast<std::size_t>(width) * height;
+    if (largest != 255 || data.size() < at + bytes) return shot;
+    shot.width = width;
+    shot.height = height;
+    shot.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(at),
+                    data.begin() + static_cast<std::ptrdiff_t>(at + bytes));
+    return shot;
+}
+
+std::optional<Screenshot> wait_for_screen(std::string const& window, std::function<bool(Screenshot const&)> test,
+                                          std::chrono::seconds timeout) {
+    auto const deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Screenshot shot = capture_window(window);
+        if (shot.width > 0 && test(shot)) return shot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return std::nullopt;
+}
+
+void close_window(std::string const& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    Window const target = std::stoul(window);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, target, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+std::string read_whole_file(std::filesystem::path const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

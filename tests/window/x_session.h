@@ -1,0 +1,80 @@
+#pragma once
+// Test harness for the program in a real window: an X server of the test's own (Xvfb on a free display), the
+// program as a child process, and looks at the window through the X tools (xdotool, ImageMagick's import).
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Whether Xvfb, xdotool and import are installed; if not, says which is missing.
+std::optional<std::string> missing_x_tool();
+
+// A running Xvfb on a display number it picked; DISPLAY points to it while the session lives.
+class XSession {
+public:
+    XSession();  // throws std::runtime_error when Xvfb does not start
+    ~XSession();
+    XSession(XSession const&) = delete;
+    XSession& operator=(XSession const&) = delete;
+
+private:
+    pid_t m_server = -1;
+};
+
+// The program, started in a directory with its standard output and error going to files there, in this
+// process's environment.
+class ProgramRun {
+public:
+    ProgramRun(std::vector<std::string> const& arguments, std::filesystem::path directory);
+    ~ProgramRun();  // kills the program if it still runs
+    ProgramRun(ProgramRun const&) = delete;
+    ProgramRun& operator=(ProgramRun const&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    // The exit code, or nothing if the program did not end in time (it is then killed) or died of a signal.
+    std::optional<int> wait_for_exit(std::chrono::seconds timeout);
+    std::string standard_output() const;
+    std::string standard_error() const;
+
+private:
+    std::filesystem::path m_directory;
+    pid_t m_pid = -1;
+    bool m_ended = false;
+};
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row-major
+
+    struct Colour {
+        int red, green, blue;
+    };
+    Colour at(int x, int y) const {
+        std::uint8_t const* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// The output of a shell command, and whether it succeeded.
+bool run_command(std::string const& command, std::string* output = nullptr);
+
+// The program's window once it is mapped, by its title; nothing if it does not appear in time.
+std::optional<std::string> find_window(std::chrono::seconds timeout);
+
+// The window's contents as they are now (empty when the capture fails).
+Screenshot capture_window(std::string const& window);
+
+// Captures the window until the test holds; the last capture, or nothing if it never held in time.
+std::optional<Screenshot> wait_for_screen(std::string const& window, std::function<bool(Screenshot const&)> test,
+                                          std::chrono::seconds timeout);
+
+// Asks the window to close, as a window manager's close button does.
+void close_window(std::string const& window);
+
+std::string read_whole_file(std::filesystem::path const& path);
