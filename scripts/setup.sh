@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libpng-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps x11-utils libx11-dev imagemagick bc
 )
 
 missing=()

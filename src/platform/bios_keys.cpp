@@ -10,28 +10,6 @@ constexpr std::uint8_t escape_code = 27;
 constexpr std::uint8_t tab_code = 9;
 constexpr std::uint8_t extended_code = 0;
 
-// The next character of UTF-8 text, advancing past it; a malformed byte is skipped and gives no character.
-bool next_character(std::string_view text, std::size_t& at, char32_t& character) {
-    auto const lead = static_cast<unsigned char>(text[at]);
-    std::size_t const length =
-        lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || at + length > text.size()) {
-        ++at;
-        return false;
-    }
-    character = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        auto const next = static_cast<unsigned char>(text[at + i]);
-        if ((next >> 6) != 2) {
-            ++at;
-            return false;
-        }
-        character = character << 6 | (next & 0x3F);
-    }
-    at += length;
-    return true;
-}
-
 }  // namespace
 
 FrontEndKey BiosKeyboard::key_down(KeyDown const& key, KeyBuffer& keys) {
@@ -75,7 +53,9 @@ void BiosKeyboard::text_typed(std::string_view utf8, KeyBuffer& keys) {
     std::size_t at = 0;
     while (at < utf8.size()) {
         char32_t character = 0;
-        if (!next_character(utf8, at, character)) continue;
+        std::size_t const length = decode_utf8(utf8.substr(at), character);
+        at += length == 0 ? 1 : length;  // a malformed byte is skipped and gives no character
+        if (length == 0) continue;
         if (character < 32 || character == 127) continue;  // control codes come from their keys, not as text
         if (auto const code = unicode_to_cp437(character)) keys.push(*code);
     }

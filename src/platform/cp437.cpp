@@ -65,3 +65,17 @@ std::string dos_output_to_utf8(std::string_view codes) {
     }
     return out;
 }
+
+std::size_t decode_utf8(std::string_view text, char32_t& character) {
+    auto const lead = static_cast<unsigned char>(text[0]);
+    std::size_t const length =
+        lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || length > text.size()) return 0;
+    character = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        auto const next = static_cast<unsigned char>(text[i]);
+        if ((next >> 6) != 2) return 0;
+        character = character << 6 | (next & 0x3F);
+    }
+    return length;
+}

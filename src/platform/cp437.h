@@ -1,6 +1,7 @@
 #pragma once
 // Code page 437, the PC's character set, to and from Unicode.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,3 +20,6 @@ std::string cp437_to_utf8(std::string_view codes);
 std::string dos_output_to_utf8(std::string_view codes);
 
 void append_utf8(std::string& out, char32_t character);
+
+// Decodes the UTF-8 character at the start of text: its length in bytes, or 0 when it is malformed.
+std::size_t decode_utf8(std::string_view text, char32_t& character);

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# What the window costs, under Xvfb: the time from launch to the first shown frame, and the CPU the process
+# uses while the intro animates and while the form waits for a key (percent of one core).
+# Usage: scripts/window-cost.sh [zhqapp binary]   (default build/zhqapp)
+set -euo pipefail
+binary=$(realpath "${1:-build/zhqapp}")
+seconds=${MEASURE_SECONDS:-4}
+scratch=$(mktemp -d)
+display=":$((90 + RANDOM % 100))"
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+
+# CPU ticks (user + system) of a process.
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+cpu_percent() {
+  local before after hz
+  hz=$(getconf CLK_TCK)
+  before=$(ticks "$app"); sleep "$seconds"; after=$(ticks "$app")
+  echo "scale=1; 100 * ($after - $before) / ($hz * $seconds)" | bc
+}
+
+cd "$scratch"
+start=$(date +%s.%N)
+"$binary" --record frames >/dev/null 2>&1 &
+app=$!
+while [ ! -e frames/000001.png ]; do sleep 0.005; done
+first=$(date +%s.%N)
+echo "launch to first shown frame: $(echo "scale=0; 1000 * ($first - $start) / 1" | bc) ms (includes the banner's 1.2 s fade)"
+rm -rf frames; mkdir frames  # keep recording cheap: nothing accumulates while measuring
+sleep 1
+echo "CPU while the intro animates: $(cpu_percent) % of a core"
+window=$(xdotool search --sync --name '^zhqapp$' | head -1)
+xdotool key --window "$window" x
+sleep 3  # the melts, then the form waits in the first field
+echo "CPU while the form waits for a key: $(cpu_percent) % of a core"
