@@ -50,6 +50,9 @@ std::unique_ptr<Backend> make_backend(Options const& options) {
 }
 
 int run(Options const& options) {
+    // Before the back-end: an interrupt while SDL starts must become a close request too.
+    std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
     std::unique_ptr<Backend> backend = make_backend(options);
 
     std::ofstream trace;
@@ -60,8 +63,6 @@ int run(Options const& options) {
     std::optional<FrameRecorder> recorder;
     if (options.record_directory) recorder.emplace(*options.record_directory);
 
-    std::signal(SIGINT, on_interrupt);
-    std::signal(SIGTERM, on_interrupt);
     int const code = run_program(*backend, {options.trace_file ? &trace : nullptr, recorder ? &*recorder : nullptr});
 
     if (options.screen_dump_file) {

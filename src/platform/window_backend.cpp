@@ -128,7 +128,7 @@ private:
 
     void show(Machine const& machine) {
         TextBlink const blink = blink_now();
-        m_screen.show(machine, blink);
+        m_screen.show(machine, blink, m_repaint);
         m_shown = Shown{machine.mode, machine.dac, machine.cursor, blink};
         m_repaint = false;
     }

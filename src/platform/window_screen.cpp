@@ -1,7 +1,12 @@
 #include "platform/window_screen.h"
 
-#include <algorithm>
+#include <SDL_opengl.h>
+
 #include <string>
+#include <string_view>
+
+#include "platform/window_renderer_painter.h"
+#include "platform/window_surface_painter.h"
 
 namespace {
 
@@ -48,6 +53,39 @@ int opening_scale(WindowOptions const& options) {
     return scale;
 }
 
+// Whether the renderer draws on a GPU. SDL counts every OpenGL renderer as accelerated, even when Mesa draws it
+// on the CPU.
+bool draws_on_gpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return false;
+    if (!std::string_view(info.name).starts_with("opengl") || !SDL_GL_GetCurrentContext()) return true;
+    using GetString = GLubyte const*(APIENTRY*)(GLenum);
+    auto const get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    GLubyte const* name = get_string ? get_string(GL_RENDERER) : nullptr;
+    if (!name) return true;
+    std::string_view const gl_renderer = reinterpret_cast<char const*>(name);
+    for (std::string_view const cpu : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+        if (gl_renderer.find(cpu) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+// A renderer when it draws on a GPU; otherwise our own scaling straight into the window's pixels, which on the
+// CPU costs a fraction of what a renderer's steps would.
+std::unique_ptr<WindowPainter> make_painter(SDL_Window* window) {
+    // X shows a window's pixels itself; left to itself SDL would show them through an OpenGL texture, on the
+    // CPU when there is no GPU. SDL decides that once, when a window's pixels are first asked for.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer && draws_on_gpu(renderer)) return std::make_unique<RendererPainter>(renderer);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (SurfacePainter::can_paint(window)) return std::make_unique<SurfacePainter>(window);
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) return nullptr;
+    return std::make_unique<RendererPainter>(renderer);
+}
+
 }  // namespace
 
 WindowScreen::WindowScreen(WindowOptions const& options) : m_fullscreen(options.fullscreen) {
@@ -65,38 +103,22 @@ WindowScreen::WindowScreen(WindowOptions const& options) : m_fullscreen(options.
         unavailable("SDL cannot open it");
     }
     SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_renderer) {
+    m_painter = make_painter(m_window);
+    if (!m_painter) {
         SDL_DestroyWindow(m_window);
         SDL_Quit();
         unavailable("SDL cannot draw into it");
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(m_renderer, &info) == 0) {
-        m_largest_texture_width = info.max_texture_width;
-        m_largest_texture_height = info.max_texture_height;
-    }
     if (m_fullscreen) SDL_ShowCursor(SDL_DISABLE);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderPresent(m_renderer);
 }
 
 WindowScreen::~WindowScreen() {
-    forget_textures();
-    SDL_DestroyRenderer(m_renderer);
+    m_painter.reset();
     SDL_DestroyWindow(m_window);
     SDL_Quit();
 }
 
-void WindowScreen::forget_textures() {
-    if (m_picture_texture) SDL_DestroyTexture(m_picture_texture);
-    if (m_prescaled_texture) SDL_DestroyTexture(m_prescaled_texture);
-    m_picture_texture = nullptr;
-    m_prescaled_texture = nullptr;
-    m_picture_width = m_picture_height = m_prescaled_width = m_prescaled_height = 0;
-}
+void WindowScreen::forget_textures() { m_painter->forget_textures(); }
 
 void WindowScreen::toggle_fullscreen() {
     m_fullscreen = !m_fullscreen;
@@ -104,66 +126,7 @@ void WindowScreen::toggle_fullscreen() {
     SDL_ShowCursor(m_fullscreen ? SDL_DISABLE : SDL_ENABLE);
 }
 
-void WindowScreen::show(Machine const& machine, TextBlink blink) {
+void WindowScreen::show(Machine const& machine, TextBlink blink, bool window_lost) {
     render_vga_picture(machine, font_8x14(), blink, m_picture);
-    if (!m_picture_texture || m_picture_width != m_picture.width || m_picture_height != m_picture.height) {
-        forget_textures();
-        m_picture_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                              m_picture.width, m_picture.height);
-        if (!m_picture_texture) return;
-        SDL_SetTextureScaleMode(m_picture_texture, SDL_ScaleModeNearest);
-        m_picture_width = m_picture.width;
-        m_picture_height = m_picture.height;
-    }
-    fill_picture_texture(machine.dac);
-    draw_picture();
-}
-
-void WindowScreen::fill_picture_texture(Dac const& dac) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(m_picture_texture, nullptr, &pixels, &pitch) != 0) return;
-    RgbPalette const palette = rgb_palette(dac);
-    for (int y = 0; y < m_picture.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-        std::uint8_t const* indices = m_picture.pixels.data() + static_cast<std::size_t>(y) * m_picture.width;
-        for (int x = 0; x < m_picture.width; ++x) row[x] = 0xFF000000u | palette[indices[x]];
-    }
-    SDL_UnlockTexture(m_picture_texture);
-}
-
-void WindowScreen::draw_picture() {
-    int output_width = 0, output_height = 0;
-    SDL_GetRendererOutputSize(m_renderer, &output_width, &output_height);
-    DisplayGeometry const geometry = display_geometry(m_picture_width, m_picture_height, output_width, output_height);
-    SDL_Rect const target = {geometry.target.x, geometry.target.y, geometry.target.width, geometry.target.height};
-
-    int prescaled_width = m_picture_width * geometry.prescale_x;
-    int prescaled_height = m_picture_height * geometry.prescale_y;
-    if (m_largest_texture_width > 0 && prescaled_width > m_largest_texture_width) {
-        prescaled_width = m_picture_width * std::max(1, m_largest_texture_width / m_picture_width);
-    }
-    if (m_largest_texture_height > 0 && prescaled_height > m_largest_texture_height) {
-        prescaled_height = m_picture_height * std::max(1, m_largest_texture_height / m_picture_height);
-    }
-    if (SDL_RenderTargetSupported(m_renderer) &&
-        (!m_prescaled_texture || prescaled_width != m_prescaled_width || prescaled_height != m_prescaled_height)) {
-        if (m_prescaled_texture) SDL_DestroyTexture(m_prescaled_texture);
-        m_prescaled_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                                prescaled_width, prescaled_height);
-        if (m_prescaled_texture) SDL_SetTextureScaleMode(m_prescaled_texture, SDL_ScaleModeLinear);
-        m_prescaled_width = prescaled_width;
-        m_prescaled_height = prescaled_height;
-    }
-
-    bool const prescaled = m_prescaled_texture && SDL_SetRenderTarget(m_renderer, m_prescaled_texture) == 0;
-    if (prescaled) {
-        SDL_RenderCopy(m_renderer, m_picture_texture, nullptr, nullptr);
-        SDL_SetRenderTarget(m_renderer, nullptr);
-    }
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    // Without render targets the pixels stay sharp, though their sizes may then differ by one.
-    SDL_RenderCopy(m_renderer, prescaled ? m_prescaled_texture : m_picture_texture, nullptr, &target);
-    SDL_RenderPresent(m_renderer);
+    m_painter->paint(m_picture, rgb_palette(machine.dac), window_lost);
 }

@@ -3,9 +3,12 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 #include "platform/machine.h"
 #include "platform/vga_display.h"
 #include "platform/window_backend.h"
+#include "platform/window_painter.h"
 
 class WindowScreen {
 public:
@@ -15,21 +18,14 @@ public:
     WindowScreen(WindowScreen const&) = delete;
     WindowScreen& operator=(WindowScreen const&) = delete;
 
-    void show(Machine const& machine, TextBlink blink);
+    // `window_lost` when the window's contents may be gone: resized, uncovered, its textures lost.
+    void show(Machine const& machine, TextBlink blink, bool window_lost);
     void toggle_fullscreen();
     void forget_textures();  // after the renderer lost them; they are made again at the next show
 
 private:
-    void draw_picture();
-    void fill_picture_texture(Dac const& dac);
-
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_picture_texture = nullptr;    // the picture at its own size, shown with sharp pixels
-    SDL_Texture* m_prescaled_texture = nullptr;  // it enlarged by whole factors, smoothly scaled to the window
-    int m_picture_width = 0, m_picture_height = 0;
-    int m_prescaled_width = 0, m_prescaled_height = 0;
-    int m_largest_texture_width = 0, m_largest_texture_height = 0;
+    std::unique_ptr<WindowPainter> m_painter;
     bool m_fullscreen = false;
     IndexedPicture m_picture;
 };
