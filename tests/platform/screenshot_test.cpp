@@ -8,36 +8,10 @@
 #include <vector>
 
 #include "platform/text_screen.h"
+#include "support/png_reader.h"
 #include "support/run_headless.h"
 
 namespace {
-
-struct ReadPng {
-    int width = 0, height = 0, colour_type = -1;
-    std::vector<png_color> palette;
-    std::vector<std::vector<png_byte>> rows;
-};
-
-ReadPng read_png_rows(std::filesystem::path const& file) {
-    ReadPng read;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return read;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, in);
-    png_read_info(png, info);
-    read.width = static_cast<int>(png_get_image_width(png, info));
-    read.height = static_cast<int>(png_get_image_height(png, info));
-    read.colour_type = png_get_color_type(png, info);
-    png_colorp colours = nullptr;
-    int count = 0;
-    if (png_get_PLTE(png, info, &colours, &count)) read.palette.assign(colours, colours + count);
-    read.rows.assign(read.height, std::vector<png_byte>(png_get_rowbytes(png, info)));
-    for (auto& row : read.rows) png_read_row(png, row.data(), nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(in);
-    return read;
-}
 
 void touch(std::filesystem::path const& file) { std::ofstream{file} << "taken"; }
 
@@ -55,12 +29,12 @@ TEST(Screenshot, SavesTextModeAsTheMonitorShowsIt720By400) {
 
     std::filesystem::path const file = save_screenshot(m, {true, true}, directory);
     EXPECT_EQ(file, directory / "zhqapp-0001.png");
-    ReadPng const png = read_png_rows(file);
+    DecodedPng const png = read_png(file);
     ASSERT_EQ(png.width, 720);
     ASSERT_EQ(png.height, 400);
     ASSERT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB);
     auto rgb = [&](int x, int y) {
-        png_byte const* p = &png.rows[y][3 * x];
+        png_byte const* p = &png.row(y)[3 * x];
         return std::uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
     };
     // The glyph's rows sit one line down in the cell; find its first set pixel from the font itself.
@@ -81,11 +55,11 @@ TEST(Screenshot, SavesMode13AsAnIndexedPictureWithThePalette) {
     m.mode = graphics_mode;
     m.dac[9] = {63, 31, 15};
     m.picture[320 * 10 + 20] = 9;
-    ReadPng const png = read_png_rows(save_screenshot(m, {}, directory));
+    DecodedPng const png = read_png(save_screenshot(m, {}, directory));
     ASSERT_EQ(png.width, 320);
     ASSERT_EQ(png.height, 200);
     ASSERT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
-    EXPECT_EQ(png.rows[10][20], 9);
+    EXPECT_EQ(png.row(10)[20], 9);
     ASSERT_EQ(png.palette.size(), 256u);
     EXPECT_EQ(png.palette[9].red, 255);
     EXPECT_EQ(png.palette[9].green, 125);

@@ -1,5 +1,5 @@
 #pragma once
-// Reads back the 8-bit indexed PNGs that the frame recorder writes.
+// Reads back the PNGs the program writes: 8-bit indexed frames and screenshots, or 8-bit RGB screenshots.
 
 #include <png.h>
 
@@ -11,7 +11,10 @@
 struct DecodedPng {
     int width = 0, height = 0, bit_depth = 0, colour_type = 0;
     std::vector<png_color> palette;
-    std::vector<std::uint8_t> indices;  // one palette index per pixel, row-major
+    std::size_t row_bytes = 0;
+    std::vector<std::uint8_t> indices;  // row-major: one palette index per pixel, or red, green, blue for RGB
+
+    std::uint8_t const* row(int y) const { return indices.data() + y * row_bytes; }
 };
 
 // An empty picture (width 0) when the file cannot be opened.
@@ -31,8 +34,9 @@ inline DecodedPng read_png(std::filesystem::path const& file) {
     int count = 0;
     png_get_PLTE(png, info, &colours, &count);
     decoded.palette.assign(colours, colours + count);
-    decoded.indices.resize(static_cast<std::size_t>(decoded.width) * decoded.height);
-    for (int y = 0; y < decoded.height; ++y) png_read_row(png, decoded.indices.data() + y * decoded.width, nullptr);
+    decoded.row_bytes = png_get_rowbytes(png, info);
+    decoded.indices.resize(decoded.row_bytes * decoded.height);
+    for (int y = 0; y < decoded.height; ++y) png_read_row(png, decoded.indices.data() + y * decoded.row_bytes, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(in);
     return decoded;
