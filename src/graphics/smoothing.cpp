@@ -60,7 +60,7 @@ void melt_region(std::uint8_t* frame, int count, int x0, int x1, int y0, int y1)
                 continue;
             }
             // The edge columns reach round into the neighbouring rows, so they go the plain way, in order.
-            if (x0 == 0 && x1 >= 0) melt_pixel(frame, frame_width * y);
+            if (x0 == 0) melt_pixel(frame, frame_width * y);
             if (first_inner <= last_inner) melt_inner_row(frame, y, first_inner, last_inner);
             if (x1 == frame_width - 1 && x0 <= x1) melt_pixel(frame, frame_width * y + x1);
         }
