@@ -11,6 +11,7 @@
 #include "platform/key_buffer.h"
 #include "platform/text_screen.h"
 #include "support/run_headless.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -34,14 +35,8 @@ std::vector<std::string> lines_of(std::string const& text) {
 // Runs in a scratch working directory, so the application file lands there.
 class WholeRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_previous = fs::current_path();
-        m_directory = scratch_directory("whole-run");
-        fs::current_path(m_directory);
-    }
-    void TearDown() override { fs::current_path(m_previous); }
-
-    fs::path m_directory, m_previous;
+    ScratchWorkingDirectory m_working_directory{"whole-run"};
+    fs::path const& m_directory = m_working_directory.path();
 };
 
 TEST_F(WholeRun, EndsWithCode0NoKeyWaitingAndTheTextScreenGivenBack) {

@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "support/installed_machine.h"
 #include "support/run_headless.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -49,26 +50,14 @@ std::vector<std::string> lines_of(std::string const& text) {
 
 class ApplicationFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_directory = scratch_directory("application-file");
-        m_previous_directory = fs::current_path();
-        fs::current_path(m_directory);
-    }
-    void TearDown() override { fs::current_path(m_previous_directory); }
-
     // Writes the answers; the exit code if the program ended, -1 if the writer returned.
     int write(AnswerSet const& answers) {
-        try {
-            write_application(answers);
-            return -1;
-        } catch (ExitRequest const& exit) {
-            return exit.code;
-        }
+        return exit_code_of([&] { write_application(answers); });
     }
 
     InstalledMachine m_installed;
-    fs::path m_directory;
-    fs::path m_previous_directory;
+    ScratchWorkingDirectory m_working_directory{"application-file"};
+    fs::path const& m_directory = m_working_directory.path();
 };
 
 TEST_F(ApplicationFileTest, TheJobIsNamedAfterThePosition) {

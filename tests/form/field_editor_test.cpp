@@ -14,6 +14,7 @@
 #include "platform/text_screen.h"
 #include "support/installed_machine.h"
 #include "support/run_headless.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ protected:
     // editor waited for a key), or -1 if the editor returned.
     int edit(std::string const& keys, int col, int row, char* buffer) {
         m_installed.emplace(keys);
-        try {
-            edit_field(col, row, buffer);
-            return -1;
-        } catch (ExitRequest const& exit) {
-            return exit.code;
-        }
+        return exit_code_of([&] { edit_field(col, row, buffer); });
     }
 
     std::size_t shows() const { return trace_lines(m_installed->trace.str(), "show").size(); }
@@ -182,13 +178,7 @@ TEST_F(FieldEditorTest, EscEndsTheProgramWithItsMessageAndCode0) {
         buffer[0] = 3;
         m_installed.emplace(keys);
         set_video_mode(graphics_mode);
-        int code = -1;
-        try {
-            edit_field(3, 4, buffer.data());
-        } catch (ExitRequest const& exit) {
-            code = exit.code;
-        }
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(exit_code_of([&] { edit_field(3, 4, buffer.data()); }), 0);
         EXPECT_EQ(machine().mode, text_mode);
         EXPECT_EQ(m_installed->out.str(), "\nWhat, no app??\r\n");
         std::string screen = "\nWhat, no app??\n";

@@ -16,6 +16,7 @@
 #include "platform/machine.h"
 #include "support/installed_machine.h"
 #include "support/run_headless.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -57,28 +58,19 @@ std::vector<std::uint8_t> pixel_rows(std::uint8_t const* frame, int first, int l
 class QuestionnaireTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_directory = scratch_directory("questionnaire");
-        m_previous_directory = fs::current_path();
-        fs::current_path(m_directory);
         g_frame_buffer = m_frame.data();
         g_font_glyphs = m_font.data();
     }
     void TearDown() override {
         g_frame_buffer = nullptr;
         g_font_glyphs = nullptr;
-        fs::current_path(m_previous_directory);
     }
 
     // Runs the form on these keys: the exit code if the program ended (3: it waited for a key the script does
     // not have), or -1 if the form returned.
     int run(std::string const& keys) {
         m_installed.emplace(keys);
-        try {
-            run_form();
-            return -1;
-        } catch (ExitRequest const& exit) {
-            return exit.code;
-        }
+        return exit_code_of(run_form);
     }
 
     std::uint8_t const* shown() const { return machine().picture.data(); }
@@ -91,8 +83,8 @@ protected:
         return frame;
     }
 
-    fs::path m_directory;
-    fs::path m_previous_directory;
+    ScratchWorkingDirectory m_working_directory{"questionnaire"};
+    fs::path const& m_directory = m_working_directory.path();
     Font m_font = middle_bar_font();
     std::vector<std::uint8_t> m_frame = std::vector<std::uint8_t>(64000, 0x2A);  // what the intro left
     std::optional<InstalledMachine> m_installed;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/machine.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ protected:
             wait_retrace();
         }
         return empty_polls;
-    }
-
-    static int exit_code_of(std::function<void()> const& action) {
-        try {
-            action();
-        } catch (ExitRequest const& exit) {
-            return exit.code;
-        }
-        return -1;
     }
 
     std::ostringstream m_out, m_err, m_trace;
