@@ -7,8 +7,8 @@
 #include "graphics/frame_buffer.h"
 #include "graphics/smoothing.h"
 #include "graphics/text_renderer.h"
-#include "headless_machine.h"
 #include "platform/pc.h"
+#include "support/installed_machine.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::vector<std::uint8_t> busy_picture() {
 }
 
 void full_screen_melt_pass(benchmark::State& state) {
-    BenchMachine machine;
+    InstalledMachine machine("", InstalledMachine::Trace::dropped);
     std::vector<std::uint8_t> const source = busy_picture();
     std::vector<std::uint8_t> frame(picture_bytes);
     for (auto _ : state) {
@@ -35,7 +35,7 @@ void full_screen_melt_pass(benchmark::State& state) {
 BENCHMARK(full_screen_melt_pass)->Unit(benchmark::kMicrosecond);
 
 void draw_text_line_of_40(benchmark::State& state) {
-    BenchMachine machine;
+    InstalledMachine machine("", InstalledMachine::Trace::dropped);
     g_font_glyphs = get_font_8x14();
     std::vector<std::uint8_t> frame(picture_bytes, 0);
     char const* line = "Why should you be a member of ZHQ? 12345";
@@ -47,7 +47,7 @@ void draw_text_line_of_40(benchmark::State& state) {
 BENCHMARK(draw_text_line_of_40)->Unit(benchmark::kMicrosecond);
 
 void show_frame_headless(benchmark::State& state) {
-    BenchMachine machine;
+    InstalledMachine machine("", InstalledMachine::Trace::dropped);
     std::vector<std::uint8_t> const frame = busy_picture();
     for (auto _ : state) {
         show_frame(frame.data());

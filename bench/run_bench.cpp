@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "control/run.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ void whole_headless_run(benchmark::State& state) {
     std::vector<ScriptedKey> const script = parse_key_script(whole_application);
     for (auto _ : state) {
         std::ostringstream out, err;
-        HeadlessBackend backend(script, out, err);
-        if (run_program(backend) != 0) state.SkipWithError("the run did not end normally");
+        HeadlessBackend backend(script, out);
+        if (run_program(backend, {nullptr, nullptr, &err}) != 0) state.SkipWithError("the run did not end normally");
     }
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(directory);

@@ -15,7 +15,7 @@
 #include "control/memory_blocks.h"
 #include "form/questionnaire.h"
 #include "graphics/text_renderer.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 
 namespace {
@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::vector<ScriptedKey> script;
     for (std::size_t i = 0; i < size; ++i) script.push_back({data[i], 1});
     std::ostringstream out, err;
-    HeadlessBackend backend(std::move(script), out, err);
-    install_machine(backend);
+    HeadlessBackend backend(std::move(script), out);
+    install_machine(backend, {nullptr, nullptr, &err});
     std::vector<std::uint8_t> frame(frame_buffer_bytes);
     g_frame_buffer = frame.data();
     set_video_mode(graphics_mode);

@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include "control/run.h"
-#include "platform/frame_recorder.h"
-#include "platform/headless_backend.h"
-#include "platform/key_script.h"
+#include "platform/display/frame_recorder.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/key_script.h"
 #include "platform/text_screen.h"
-#include "platform/window_backend.h"
+#include "platform/window/window_backend.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ std::string read_whole_file(std::string const& path) {
 std::unique_ptr<Backend> make_backend(Options const& options) {
     if (!options.headless) return open_window_backend(options.window);
     std::string const script = options.keys_file ? read_whole_file(*options.keys_file) : options.keys.value_or("");
-    return std::make_unique<HeadlessBackend>(parse_key_script(script), std::cout, std::cerr);
+    return std::make_unique<HeadlessBackend>(parse_key_script(script), std::cout);
 }
 
 int run(Options const& options) {
@@ -63,7 +63,8 @@ int run(Options const& options) {
     std::optional<FrameRecorder> recorder;
     if (options.record_directory) recorder.emplace(*options.record_directory);
 
-    int const code = run_program(*backend, {options.trace_file ? &trace : nullptr, recorder ? &*recorder : nullptr});
+    int const code = run_program(*backend, {options.trace_file ? &trace : nullptr, recorder ? &*recorder : nullptr,
+                                            &std::cerr});
 
     if (options.screen_dump_file) {
         std::ofstream dump(*options.screen_dump_file, std::ios::binary);

@@ -1,23 +1,11 @@
 #include "control/program.h"
 
+#include "control/exits.h"
 #include "control/memory_blocks.h"
 #include "control/text_handover.h"
 #include "form/questionnaire.h"
 #include "intro/title_intro.h"
 #include "platform/pc.h"
-
-namespace {
-
-// Closing the window before the file is written cancels the application, as Esc in a field does.
-void cancel_application() { abort_to_dos("\nWhat, no app??\r\n", 0); }
-
-// Closing it afterwards skips what is left: the text screen comes back at once, without the fade.
-void finish_at_once() {
-    finish_text_screen_at_once();
-    exit_program(0);
-}
-
-}  // namespace
 
 int program_main() {
     start_up();
@@ -28,7 +16,7 @@ int program_main() {
 }
 
 void start_up() {
-    set_close_handler(cancel_application);
+    close_cancels_application();
     // All three requests are made before any is tested, as one failure message covers them all.
     g_screen_save = obtain_block(screen_save_bytes);
     g_frame_buffer = obtain_block(frame_buffer_bytes);
@@ -46,16 +34,4 @@ void shut_down() {
     release_block(g_frame_buffer);
     release_block(g_texture);
     drain_keys();
-}
-
-void abort_to_dos(std::string_view message, int code) {
-    set_video_mode(text_mode);
-    print_dos_text(message);
-    exit_program(code);
-}
-
-void on_application_written() { set_close_handler(finish_at_once); }
-
-void drain_keys() {
-    while (key_waiting()) read_key();
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/program.h"
+#include "control/exits.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ostream>
+#include <iostream>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/default_palettes.h"
 #include "platform/font_8x14.h"
-#include "platform/frame_recorder.h"
 #include "platform/text_screen.h"
 #include "platform/trace_text.h"
 
@@ -31,6 +31,24 @@ void trace(Parts const&... parts) {
     if (!g_outputs.trace) return;
     ((*g_outputs.trace << parts), ...);
     *g_outputs.trace << '\n';
+}
+
+[[noreturn]] void end_run(int code) {
+    trace("exit ", code);
+    if (g_outputs.trace) g_outputs.trace->flush();
+    throw ExitRequest{code};
+}
+
+// A run that cannot go on for a reason of the port's own: one line saying why, then the end.
+[[noreturn]] void end_run_saying(int code, std::string const& message) {
+    (g_outputs.messages ? *g_outputs.messages : std::cerr) << "zhqapp: " << message << '\n';
+    end_run(code);
+}
+
+void collect_keys(KeyWait wait) {
+    if (g_backend->collect_keys(g_machine, g_machine.keys, wait) == KeySupply::ended) {
+        end_run_saying(keys_ran_out_exit_code, "the key script has no key left");
+    }
 }
 
 }  // namespace
@@ -83,7 +101,13 @@ void wait_retrace() {
 void write_picture_memory(std::uint8_t const* picture) {
     std::copy_n(picture, picture_bytes, g_machine.picture.begin());
     trace("show");
-    if (g_outputs.recorder) g_outputs.recorder->record(g_machine);
+    if (g_outputs.pictures) {
+        try {
+            g_outputs.pictures->picture_shown(g_machine);
+        } catch (OutputFailure const& failure) {
+            end_run_saying(output_failure_exit_code, failure.what());
+        }
+    }
     g_backend->present(g_machine);
     answer_close_request();
 }
@@ -96,14 +120,14 @@ void write_text_memory(std::uint8_t const* cells) {
 }
 
 bool key_waiting() {
-    if (g_machine.keys.empty()) g_backend->collect_keys(g_machine.keys, KeyWait::poll);
+    if (g_machine.keys.empty()) collect_keys(KeyWait::poll);
     answer_close_request();
     return !g_machine.keys.empty();
 }
 
 std::uint8_t read_key() {
     while (g_machine.keys.empty()) {
-        g_backend->collect_keys(g_machine.keys, KeyWait::block);
+        collect_keys(KeyWait::block);
         answer_close_request();
     }
     answer_close_request();
@@ -117,12 +141,6 @@ void print_dos_text(std::string_view text) {
     trace("print ", escape_trace_bytes(text));
     g_backend->write_stdout(dos_output_to_utf8(text));
     g_backend->present(g_machine);
-}
-
-void end_run(int code) {
-    trace("exit ", code);
-    if (g_outputs.trace) g_outputs.trace->flush();
-    throw ExitRequest{code};
 }
 
 void exit_program(int code) { end_run(code); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/machine_state.h"
 
 inline constexpr int text_columns = 80;
 inline constexpr int text_rows = 25;

@@ -1,3 +1,4 @@
+#include "control/exits.h"
 #include "control/program.h"
 
 #include <gtest/gtest.h>

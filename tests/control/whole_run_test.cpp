@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "control/run.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/key_buffer.h"
 #include "platform/text_screen.h"
 #include "support/run_headless.h"
@@ -86,18 +86,18 @@ TEST_F(WholeRun, EndsWithCode0NoKeyWaitingAndTheTextScreenGivenBack) {
 // A headless back-end whose user closes the program when it blocks for its Nth key.
 class ClosingBackend final : public Backend {
 public:
-    ClosingBackend(std::string_view script, int close_at_read, std::ostream& out, std::ostream& err)
-        : m_keys(parse_key_script(script), out, err), m_close_at_read(close_at_read) {}
+    ClosingBackend(std::string_view script, int close_at_read, std::ostream& out)
+        : m_keys(parse_key_script(script), out), m_close_at_read(close_at_read) {}
 
     void present(Machine const& machine) override { m_keys.present(machine); }
     void wait_for_retrace(Machine const& machine) override { m_keys.wait_for_retrace(machine); }
     void write_stdout(std::string_view text) override { m_keys.write_stdout(text); }
-    void collect_keys(KeyBuffer& keys, KeyWait wait) override {
+    KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override {
         if (wait == KeyWait::block && ++m_reads == m_close_at_read) {
             request_close();
-            return;
+            return KeySupply::open;
         }
-        m_keys.collect_keys(keys, wait);
+        return m_keys.collect_keys(machine, keys, wait);
     }
 
 private:
@@ -110,7 +110,7 @@ TEST_F(WholeRun, ClosingBeforeTheFileIsWrittenCancelsLikeEsc) {
     for (int close_at_read : {1, 20, answer_keys}) {
         SCOPED_TRACE(close_at_read);
         std::ostringstream out, err, trace;
-        ClosingBackend backend("x" + std::string(answers) + "k", close_at_read, out, err);
+        ClosingBackend backend("x" + std::string(answers) + "k", close_at_read, out);
         EXPECT_EQ(run_program(backend, {&trace, nullptr}), 0);
         EXPECT_TRUE(out.str().ends_with("\nWhat, no app??\r\n"));
         EXPECT_FALSE(fs::exists(m_directory / "zhq96-AB.app"));
@@ -120,7 +120,7 @@ TEST_F(WholeRun, ClosingBeforeTheFileIsWrittenCancelsLikeEsc) {
 
 TEST_F(WholeRun, ClosingAfterTheFileIsWrittenFinishesAtOnce) {
     std::ostringstream out, err, trace;
-    ClosingBackend backend("x" + std::string(answers) + "k", answer_keys + 1, out, err);
+    ClosingBackend backend("x" + std::string(answers) + "k", answer_keys + 1, out);
     EXPECT_EQ(run_program(backend, {&trace, nullptr}), 0);
     EXPECT_TRUE(fs::exists(m_directory / "zhq96-AB.app"));
     std::string const rest = trace.str().substr(trace.str().rfind("mode 3"));

@@ -4,8 +4,9 @@
 
 #include <sstream>
 
-#include "support/installed_machine.h"
 #include "platform/trace_text.h"
+#include "support/installed_machine.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -102,6 +103,30 @@ TEST_F(MachineTest, ExitProgramEndsTheRunWithItsCode) {
         EXPECT_EQ(exit.code, 7);
     }
     EXPECT_EQ(m_trace.str(), "exit 7\n");
+}
+
+// A picture output that cannot keep a frame ends the run through the one exit path: its line, code 4, and
+// the closing trace event.
+TEST(MachineOutputs, AFailedPictureOutputEndsTheRunWithCode4AndSaysWhy) {
+    struct FailingOutput final : PictureOutput {
+        void picture_shown(Machine const&) override { throw OutputFailure("cannot write frames/000001.png: full"); }
+    } failing;
+    std::ostringstream out, messages, trace;
+    HeadlessBackend backend({}, out);
+    install_machine(backend, {&trace, &failing, &messages});
+    std::uint8_t const picture[picture_bytes] = {};
+    EXPECT_EQ(exit_code_of([&] { write_picture_memory(picture); }), output_failure_exit_code);
+    EXPECT_EQ(messages.str(), "zhqapp: cannot write frames/000001.png: full\n");
+    EXPECT_EQ(trace.str(), "show\nexit 4\n");
+}
+
+// A key source that has ended is the machine's to act on: code 3 and its line, at the read that waits for it.
+TEST(MachineOutputs, AKeySourceThatEndedEndsTheRunWithCode3) {
+    InstalledMachine installed("a");
+    EXPECT_EQ(read_key(), 'a');
+    EXPECT_EQ(exit_code_of([] { read_key(); }), keys_ran_out_exit_code);
+    EXPECT_EQ(installed.err.str(), "zhqapp: the key script has no key left\n");
+    EXPECT_TRUE(installed.trace.str().ends_with("key 97\nexit 3\n"));
 }
 
 TEST(TraceText, EscapesControlAndHighBytes) {

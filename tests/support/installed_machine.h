@@ -1,16 +1,18 @@
 #pragma once
-// A fresh headless machine for tests that call the program's procedures one at a time.
+// A fresh headless machine for tests and benchmarks that call the program's procedures one at a time.
 
 #include <sstream>
 #include <string_view>
 
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 
 struct InstalledMachine {
-    explicit InstalledMachine(std::string_view key_script = "")
-        : backend(parse_key_script(key_script), out, err) {
-        install_machine(backend, {&trace, nullptr});
+    enum class Trace { kept, dropped };  // benchmarks drop it, so that it does not grow with every iteration
+
+    explicit InstalledMachine(std::string_view key_script = "", Trace kept_trace = Trace::kept)
+        : backend(parse_key_script(key_script), out) {
+        install_machine(backend, {kept_trace == Trace::kept ? &trace : nullptr, nullptr, &err});
     }
 
     std::ostringstream out, err, trace;

@@ -9,14 +9,15 @@
 #include <sstream>
 
 #include "control/run.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/picture_output.h"
 #include "platform/text_screen.h"
 
-FinishedRun run_in_process(std::string_view key_script, FrameRecorder* recorder) {
+FinishedRun run_in_process(std::string_view key_script, PictureOutput* recorder) {
     std::ostringstream out, err, trace;
-    HeadlessBackend backend(parse_key_script(key_script), out, err);
+    HeadlessBackend backend(parse_key_script(key_script), out);
     FinishedRun run;
-    run.exit_code = run_program(backend, {&trace, recorder});
+    run.exit_code = run_program(backend, {&trace, recorder, &err});
     run.standard_output = out.str();
     run.standard_error = err.str();
     run.trace = trace.str();

@@ -14,10 +14,10 @@ struct FinishedRun {
     std::string screen_dump;
 };
 
-class FrameRecorder;
+class PictureOutput;
 
 // The program in this process on the headless back-end, keys from the script.
-FinishedRun run_in_process(std::string_view key_script, FrameRecorder* recorder = nullptr);
+FinishedRun run_in_process(std::string_view key_script, PictureOutput* recorder = nullptr);
 
 // The zhqapp binary with these arguments, in this working directory; --trace and --screen-dump are added
 // (into a scratch directory) and read back.

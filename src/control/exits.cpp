@@ -1,0 +1,30 @@
+#include "control/exits.h"
+
+#include "control/text_handover.h"
+#include "platform/pc.h"
+
+namespace {
+
+void cancel_application() { abort_to_dos("\nWhat, no app??\r\n", 0); }
+
+// Closing after the file is written skips what is left: the text screen comes back at once, without the fade.
+void finish_at_once() {
+    finish_text_screen_at_once();
+    exit_program(0);
+}
+
+}  // namespace
+
+void abort_to_dos(std::string_view message, int code) {
+    set_video_mode(text_mode);
+    print_dos_text(message);
+    exit_program(code);
+}
+
+void drain_keys() {
+    while (key_waiting()) read_key();
+}
+
+void close_cancels_application() { set_close_handler(cancel_application); }
+
+void on_application_written() { set_close_handler(finish_at_once); }

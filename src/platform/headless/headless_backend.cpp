@@ -1,0 +1,35 @@
+#include "platform/headless/headless_backend.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "platform/key_buffer.h"
+
+HeadlessBackend::HeadlessBackend(std::vector<ScriptedKey> script, std::ostream& standard_output)
+    : m_script(std::move(script)), m_standard_output(standard_output) {}
+
+KeySupply HeadlessBackend::collect_keys(Machine const&, KeyBuffer& keys, KeyWait wait) {
+    if (!m_waiting) {
+        m_waiting = true;
+        m_waiting_since = m_now;
+    }
+    if (m_next < m_script.size()) {
+        ScriptedKey const key = m_script[m_next];
+        std::uint64_t const due = m_waiting_since + static_cast<std::uint64_t>(key.delay);
+        // Blocked in read_key, the program lets time pass until the key comes.
+        if (wait == KeyWait::block) m_now = std::max(m_now, due);
+        if (m_now >= due) {
+            keys.push(key.code);
+            ++m_next;
+            m_waiting = false;
+        }
+        return KeySupply::open;
+    }
+    // A single poll, as when draining the buffer, may find nothing; waiting on past a retrace would never end.
+    return wait == KeyWait::block || m_now > m_waiting_since ? KeySupply::ended : KeySupply::open;
+}
+
+void HeadlessBackend::write_stdout(std::string_view utf8) {
+    m_standard_output << utf8;
+    m_standard_output.flush();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A back-end without a window: retraces are ticks of a virtual clock, keys come from a key script, and the
+// picture goes nowhere (the machine's picture output can keep it). The same script always gives the same run.
+
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/key_script.h"
+
+class HeadlessBackend final : public Backend {
+public:
+    // The key supply ends once the program waits for a key that the script no longer has.
+    HeadlessBackend(std::vector<ScriptedKey> script, std::ostream& standard_output);
+
+    void present(Machine const&) override {}
+    void wait_for_retrace(Machine const&) override { ++m_now; }
+    KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override;
+    void write_stdout(std::string_view utf8) override;
+
+    std::uint64_t retraces_passed() const { return m_now; }  // including those spent waiting in read_key
+
+private:
+    std::vector<ScriptedKey> m_script;
+    std::size_t m_next = 0;
+    std::ostream& m_standard_output;
+    std::uint64_t m_now = 0;
+    bool m_waiting = false;
+    std::uint64_t m_waiting_since = 0;
+};

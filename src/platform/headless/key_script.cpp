@@ -1,0 +1,91 @@
+#include "platform/headless/key_script.h"
+
+#include <charconv>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr int default_delay = 1;
+constexpr int longest_wait = 1'000'000'000;
+
+std::optional<std::uint8_t> named_key(std::string_view name) {
+    static std::map<std::string_view, std::uint8_t> const names = [] {
+        std::map<std::string_view, std::uint8_t> keys = {
+            {"Enter", 13}, {"Esc", 27}, {"Backspace", 8}, {"Tab", 9}, {"Up", 0},
+            {"Down", 0},   {"Left", 0}, {"Right", 0},     {"Home", 0}, {"End", 0},
+        };
+        static constexpr std::string_view function_keys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                                             "F7", "F8", "F9", "F10", "F11", "F12"};
+        for (std::string_view f : function_keys) keys.emplace(f, 0);
+        return keys;
+    }();
+    auto const found = names.find(name);
+    if (found == names.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<int> whole_number(std::string_view text, int largest) {
+    int value = 0;
+    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0 || value > largest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+[[noreturn]] void fail(std::string const& what, std::size_t offset) {
+    throw KeyScriptError("key script, at character " + std::to_string(offset + 1) + ": " + what);
+}
+
+}  // namespace
+
+std::vector<ScriptedKey> parse_key_script(std::string_view script) {
+    std::vector<ScriptedKey> keys;
+    std::optional<int> wait;
+    std::size_t i = 0;
+    auto press = [&](std::uint8_t code) {
+        keys.push_back({code, wait.value_or(default_delay)});
+        wait.reset();
+    };
+    while (i < script.size()) {
+        if (script[i] != '{') {
+            char32_t character = 0;
+            std::size_t const length = decode_utf8(script.substr(i), character);
+            if (length == 0) fail("not valid UTF-8", i);
+            auto const code = unicode_to_cp437(character);
+            if (!code) fail("a character that code page 437 does not have", i);
+            press(*code);
+            i += length;
+            continue;
+        }
+        if (script.substr(i, 2) == "{{") {
+            press('{');
+            i += 2;
+            continue;
+        }
+        std::size_t const close = script.find('}', i);
+        if (close == std::string_view::npos) fail("\"{\" without \"}\" (write \"{{\" for the key \"{\")", i);
+        std::string_view const name = script.substr(i + 1, close - i - 1);
+        if (auto const code = named_key(name)) {
+            press(*code);
+        } else if (name.starts_with("code ")) {
+            auto const value = whole_number(name.substr(5), 255);
+            if (!value) fail("{code N} needs a whole number from 0 to 255", i);
+            press(static_cast<std::uint8_t>(*value));
+        } else if (name.starts_with("wait ")) {
+            auto const value = whole_number(name.substr(5), longest_wait);
+            if (!value) fail("{wait N} needs a whole number of retraces", i);
+            if (wait) fail("two {wait N} in a row", i);
+            wait = *value;
+        } else {
+            fail("unknown key {" + std::string(name) + "}", i);
+        }
+        i = close + 1;
+    }
+    if (wait) fail("{wait N} must come before a key", script.size() - 1);
+    return keys;
+}

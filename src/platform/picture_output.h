@@ -1,0 +1,18 @@
+#pragma once
+// Where shown pictures go besides the back-end, such as a recorder of every frame, and how an output of the
+// port reports that it could not be written.
+
+#include <stdexcept>
+
+#include "platform/machine_state.h"
+
+// An output of the port (a recorded frame, the trace, a screenshot) could not be written: what and why.
+struct OutputFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class PictureOutput {
+public:
+    virtual ~PictureOutput() = default;
+    virtual void picture_shown(Machine const& machine) = 0;  // throws OutputFailure when it cannot keep one
+};

@@ -1,0 +1,132 @@
+#include "platform/window/window_screen.h"
+
+#include <SDL_opengl.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/window/window_renderer_painter.h"
+#include "platform/window/window_surface_painter.h"
+
+namespace {
+
+constexpr int default_scale = 3;  // 960x720
+constexpr int window_unit_width = 320;
+constexpr int window_unit_height = 240;
+
+[[noreturn]] void unavailable(std::string const& what) {
+    throw WindowUnavailable(what + " (" + SDL_GetError() + "); zhqapp --headless runs without a window");
+}
+
+bool is_set(char const* variable) {
+    char const* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+// Starts SDL's video on a driver that shows something. Left to itself SDL would fall back to drivers that draw
+// nowhere, and the user would see nothing; a driver named in SDL_VIDEODRIVER is taken as it is.
+void start_video() {
+    if (is_set("SDL_VIDEODRIVER")) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) unavailable("SDL cannot start its video");
+        return;
+    }
+    std::string first_error;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string const driver = SDL_GetVideoDriver(i);
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
+        if (driver == "wayland" && !is_set("WAYLAND_DISPLAY")) continue;  // no compositor to ask
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+        if (first_error.empty()) first_error = SDL_GetError();
+    }
+    SDL_SetError("%s", first_error.empty() ? "SDL has no video driver for a display" : first_error.c_str());
+    unavailable("no display to open it on");
+}
+
+// The default size, made smaller while it does not fit on the desktop.
+int opening_scale(WindowOptions const& options) {
+    if (options.scale > 0) return options.scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return default_scale;
+    int scale = default_scale;
+    while (scale > 1 && (scale * window_unit_width > usable.w || scale * window_unit_height > usable.h)) --scale;
+    return scale;
+}
+
+// Whether the renderer draws on a GPU. SDL counts every OpenGL renderer as accelerated, even when Mesa draws it
+// on the CPU.
+bool draws_on_gpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return false;
+    if (!std::string_view(info.name).starts_with("opengl") || !SDL_GL_GetCurrentContext()) return true;
+    using GetString = GLubyte const*(APIENTRY*)(GLenum);
+    auto const get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    GLubyte const* name = get_string ? get_string(GL_RENDERER) : nullptr;
+    if (!name) return true;
+    std::string_view const gl_renderer = reinterpret_cast<char const*>(name);
+    for (std::string_view const cpu : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+        if (gl_renderer.find(cpu) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+// A renderer when it draws on a GPU; otherwise our own scaling straight into the window's pixels, which on the
+// CPU costs a fraction of what a renderer's steps would.
+std::unique_ptr<WindowPainter> make_painter(SDL_Window* window) {
+    // X shows a window's pixels itself; left to itself SDL would show them through an OpenGL texture, on the
+    // CPU when there is no GPU. SDL decides that once, when a window's pixels are first asked for.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer && draws_on_gpu(renderer)) return std::make_unique<RendererPainter>(renderer);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (SurfacePainter::can_paint(window)) return std::make_unique<SurfacePainter>(window);
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) return nullptr;
+    return std::make_unique<RendererPainter>(renderer);
+}
+
+}  // namespace
+
+WindowScreen::WindowScreen(WindowOptions const& options) : m_fullscreen(options.fullscreen) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // main turns SIGINT and SIGTERM into close requests itself
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");        // the retrace clock sets the pace, not the display
+    start_video();
+
+    int const scale = opening_scale(options);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow("zhqapp", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * window_unit_width,
+                                scale * window_unit_height, flags);
+    if (!m_window) {
+        SDL_Quit();
+        unavailable("SDL cannot open it");
+    }
+    SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);
+    m_painter = make_painter(m_window);
+    if (!m_painter) {
+        SDL_DestroyWindow(m_window);
+        SDL_Quit();
+        unavailable("SDL cannot draw into it");
+    }
+    if (m_fullscreen) SDL_ShowCursor(SDL_DISABLE);
+}
+
+WindowScreen::~WindowScreen() {
+    m_painter.reset();
+    SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+void WindowScreen::forget_textures() { m_painter->forget_textures(); }
+
+void WindowScreen::toggle_fullscreen() {
+    m_fullscreen = !m_fullscreen;
+    SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_ShowCursor(m_fullscreen ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void WindowScreen::show(Machine const& machine, TextBlink blink, bool window_lost) {
+    render_vga_picture(machine, font_8x14(), blink, m_picture);
+    m_painter->paint(m_picture, rgb_palette(machine.dac), window_lost);
+}
