@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/exits.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -82,4 +83,5 @@ void write_application(AnswerSet const& answers) {
         std::remove(name);
         abort_to_dos(cannot_create_message, 1);
     }
+    report_file_written(name);
 }

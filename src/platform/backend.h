@@ -24,4 +24,5 @@ public:
     virtual void wait_for_retrace(Machine const& machine) = 0;  // returns at the start of the next retrace
     virtual KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) = 0;
     virtual void write_stdout(std::string_view utf8) = 0;       // DOS output, decoded for the user's terminal
+    virtual void file_written(std::string const& path) = 0;      // the application file is complete: its full path
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -141,6 +142,12 @@ void print_dos_text(std::string_view text) {
     trace("print ", escape_trace_bytes(text));
     g_backend->write_stdout(dos_output_to_utf8(text));
     g_backend->present(g_machine);
+}
+
+void report_file_written(char const* name) {
+    std::error_code error;
+    std::filesystem::path const path = std::filesystem::absolute(name, error);
+    g_backend->file_written(error ? std::string(name) : path.string());
 }
 
 void exit_program(int code) { end_run(code); }

@@ -44,6 +44,10 @@ std::uint8_t read_key();
 // DOS string output (without the "$"): onto the text screen at the cursor, and to standard output.
 void print_dos_text(std::string_view text);
 
+// The port's own service: the file of this name in the current directory is complete. A window names it in its
+// title, a web page offers it as a download; the DOS program had no one to tell.
+void report_file_written(char const* name);
+
 // What the program does when the user closes the window or interrupts it: the handler runs inside the next
 // service the program calls (a retrace wait, a key poll, a show) and is expected to end the program.
 using CloseHandler = void (*)();

@@ -92,6 +92,7 @@ public:
     void present(Machine const& machine) override { m_keys.present(machine); }
     void wait_for_retrace(Machine const& machine) override { m_keys.wait_for_retrace(machine); }
     void write_stdout(std::string_view text) override { m_keys.write_stdout(text); }
+    void file_written(std::string const& path) override { m_keys.file_written(path); }
     KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override {
         if (wait == KeyWait::block && ++m_reads == m_close_at_read) {
             request_close();

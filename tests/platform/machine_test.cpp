@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "platform/backend.h"
 #include "platform/trace_text.h"
 #include "support/installed_machine.h"
 #include "support/test_helpers.h"
@@ -127,6 +128,22 @@ TEST(MachineOutputs, AKeySourceThatEndedEndsTheRunWithCode3) {
     EXPECT_EQ(exit_code_of([] { read_key(); }), keys_ran_out_exit_code);
     EXPECT_EQ(installed.err.str(), "zhqapp: the key script has no key left\n");
     EXPECT_TRUE(installed.trace.str().ends_with("key 97\nexit 3\n"));
+}
+
+// The back-end learns the full path of a finished file, whatever the working directory.
+TEST(MachineOutputs, AWrittenFileReachesTheBackEndByItsFullPath) {
+    struct FileNamingBackend final : Backend {
+        void present(Machine const&) override {}
+        void wait_for_retrace(Machine const&) override {}
+        KeySupply collect_keys(Machine const&, KeyBuffer&, KeyWait) override { return KeySupply::ended; }
+        void write_stdout(std::string_view) override {}
+        void file_written(std::string const& path) override { written = path; }
+        std::string written;
+    } backend;
+    ScratchWorkingDirectory const directory("file-written");
+    install_machine(backend);
+    report_file_written("zhq96-AB.app");
+    EXPECT_EQ(backend.written, (directory.path() / "zhq96-AB.app").string());
 }
 
 TEST(TraceText, EscapesControlAndHighBytes) {

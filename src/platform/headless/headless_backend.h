@@ -18,6 +18,7 @@ public:
     void wait_for_retrace(Machine const&) override { ++m_now; }
     KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override;
     void write_stdout(std::string_view utf8) override;
+    void file_written(std::string const&) override {}
 
     std::uint64_t retraces_passed() const { return m_now; }  // including those spent waiting in read_key
 

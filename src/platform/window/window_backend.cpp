@@ -61,6 +61,7 @@ public:
     }
 
     void write_stdout(std::string_view utf8) override { std::cout << utf8 << std::flush; }
+    void file_written(std::string const&) override {}
 
 private:
     struct Shown {
