@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZHQ_WERROR=ON
 
-.PHONY: all setup build run test bench fuzz fuzz-build clean
+.PHONY: all setup build run test bench fuzz fuzz-build clean aarch64
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
 FUZZERS = key_script_fuzzer questionnaire_fuzzer
@@ -46,8 +46,18 @@ bench: setup
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bench/zhq_bench
 
+# The aarch64 port: a headless-only cross build, its unit tests under qemu, and one long run compared byte for
+# byte with the native build's.
+AARCH64_BUILD ?= build-aarch64
+aarch64: build
+	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DZHQ_WINDOW=OFF \
+	  -DZHQ_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(AARCH64_BUILD) -j $(JOBS)
+	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+	scripts/compare-runs.sh "$(CURDIR)/$(BUILD)/zhqapp" "qemu-aarch64-static $(CURDIR)/$(AARCH64_BUILD)/zhqapp"
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-bench
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-bench $(AARCH64_BUILD)
 
 # Installs under PREFIX (default /usr/local); DESTDIR stages it elsewhere, as packagers expect.
 PREFIX ?= /usr/local
