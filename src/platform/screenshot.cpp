@@ -58,7 +58,7 @@ std::filesystem::path save_screenshot(Machine const& machine, TextBlink blink, s
         return path;
     }
     IndexedPicture picture;
-    render_vga_picture(machine, font_8x14(), blink, picture);
+    render_vga_picture(machine, font_8x16(), blink, picture);
     RgbPalette const palette = rgb_palette(machine.dac);
     std::vector<std::uint32_t> rgb(picture.pixels.size());
     for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = palette[picture.pixels[i]];
