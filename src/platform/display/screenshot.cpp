@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/display/png_file.h"
-#include "platform/font_8x14.h"
+#include "platform/display/font_8x16.h"
 #include "platform/picture_output.h"
 
 namespace {
@@ -28,7 +28,7 @@ std::filesystem::path save_screenshot(Machine const& machine, TextBlink blink, s
         return path;
     }
     IndexedPicture picture;
-    render_vga_picture(machine, font_8x14(), blink, picture);
+    render_vga_picture(machine, font_8x16(), blink, picture);
     RgbPalette const palette = rgb_palette(machine.dac);
     std::vector<std::uint32_t> rgb(picture.pixels.size());
     for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = palette[picture.pixels[i]];

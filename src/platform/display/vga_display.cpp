@@ -6,24 +6,22 @@
 
 namespace {
 
-// The BIOS's cursor in mode 3 covers lines 13 and 14 of the 16-line cell.
+// The BIOS programs a VGA's cursor for mode 3 as start line 0Dh, end line 0Eh: lines 13-14 of the 16-line cell.
 constexpr int cursor_first_line = 13;
 constexpr int cursor_last_line = 14;
 
 // The line-drawing characters, whose 9th column repeats the 8th so that their lines join across cells.
 bool is_line_graphic(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
-// One 9-dot line of a cell: the 8x14 glyphs sit in the middle of the 16 lines, one blank line above.
-void draw_cell_line(std::uint8_t* out, FontBytes const& font, std::uint8_t code, int line, std::uint8_t foreground,
+// One 9-dot line of a cell: glyph row `line` of the 8x16 font.
+void draw_cell_line(std::uint8_t* out, FontBytes16 const& font, std::uint8_t code, int line, std::uint8_t foreground,
                     std::uint8_t background) {
-    int const glyph_row = line - 1;
-    std::uint8_t const bits =
-        glyph_row >= 0 && glyph_row < static_cast<int>(glyph_bytes) ? font[glyph_bytes * code + glyph_row] : 0;
+    std::uint8_t const bits = font[glyph_bytes_16 * code + static_cast<std::size_t>(line)];
     for (int x = 0; x < 8; ++x) out[x] = (bits >> (7 - x)) & 1 ? foreground : background;
     out[8] = is_line_graphic(code) && (bits & 1) ? foreground : background;
 }
 
-void render_text_screen(Machine const& machine, FontBytes const& font, TextBlink blink, IndexedPicture& picture) {
+void render_text_screen(Machine const& machine, FontBytes16 const& font, TextBlink blink, IndexedPicture& picture) {
     int const cursor_row = machine.cursor >> 8;
     int const cursor_column = machine.cursor & 0xFF;
     for (int row = 0; row < text_rows; ++row) {
@@ -59,7 +57,7 @@ std::uint8_t text_colour_dac_entry(std::uint8_t colour) {
 
 TextBlink text_blink_at(std::uint64_t retrace) { return {(retrace / 8) % 2 == 0, (retrace / 16) % 2 == 0}; }
 
-void render_vga_picture(Machine const& machine, FontBytes const& font, TextBlink blink, IndexedPicture& picture) {
+void render_vga_picture(Machine const& machine, FontBytes16 const& font, TextBlink blink, IndexedPicture& picture) {
     if (machine.mode == graphics_mode) {
         picture.width = 320;
         picture.height = 200;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/font_8x14.h"
+#include "platform/display/font_8x16.h"
 #include "platform/machine_state.h"
 
 inline constexpr int cell_width = 9;    // the VGA's text cells are 9 dots wide and 16 lines high
@@ -34,9 +34,9 @@ struct IndexedPicture {
     std::vector<std::uint8_t> pixels;  // DAC indices, row-major
 };
 
-// The picture on the monitor: 320x200 in mode 0x13, otherwise the 720x400 text screen in this font, with its
+// The picture on the monitor: 320x200 in mode 0x13, otherwise the 720x400 text screen in this 8x16 font, with its
 // cursor.
-void render_vga_picture(Machine const& machine, FontBytes const& font, TextBlink blink, IndexedPicture& picture);
+void render_vga_picture(Machine const& machine, FontBytes16 const& font, TextBlink blink, IndexedPicture& picture);
 
 // Each DAC entry as 0xRRGGBB, its 6-bit components widened to 8 bits.
 using RgbPalette = std::array<std::uint32_t, 256>;

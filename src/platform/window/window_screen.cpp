@@ -127,6 +127,6 @@ void WindowScreen::toggle_fullscreen() {
 }
 
 void WindowScreen::show(Machine const& machine, TextBlink blink, bool window_lost) {
-    render_vga_picture(machine, font_8x14(), blink, m_picture);
+    render_vga_picture(machine, font_8x16(), blink, m_picture);
     m_painter->paint(m_picture, rgb_palette(machine.dac), window_lost);
 }

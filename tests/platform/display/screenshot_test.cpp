@@ -37,13 +37,13 @@ TEST(Screenshot, SavesTextModeAsTheMonitorShowsIt720By400) {
         png_byte const* p = &png.row(y)[3 * x];
         return std::uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
     };
-    // The glyph's rows sit one line down in the cell; find its first set pixel from the font itself.
-    std::uint8_t const* glyph = font_8x14().data() + glyph_bytes * 'H';
+    // Glyph row r is line r of the cell; find the glyph's first set pixel from the text screen's font itself.
+    std::uint8_t const* glyph = font_8x16().data() + glyph_bytes_16 * 'H';
     int row = 0;
     while (glyph[row] == 0) ++row;
     int column = 0;
     while (!(glyph[row] & (0x80 >> column))) ++column;
-    EXPECT_EQ(rgb(column, row + 1), 0xFFFFFFu);
+    EXPECT_EQ(rgb(column, row), 0xFFFFFFu);
     EXPECT_EQ(rgb(0, 0), 0x0000AAu);            // the cell's blue background
     EXPECT_EQ(rgb(3 * 9, 2 * 16 + 13), 0x555555u);  // the cursor, in the half-faded grey of its cell
     EXPECT_EQ(rgb(3 * 9, 2 * 16 + 12), 0x000000u);

@@ -10,21 +10,21 @@
 
 namespace {
 
-// A font with few drawings: 'A' a frame of set pixels around a hole; the first and last line characters and
-// their neighbours outside that range a row running to the glyph's right edge.
+// A font with few drawings: 'A' a frame of set pixels around a hole, all 16 rows; the first and last line
+// characters and their neighbours outside that range row 6 running to the glyph's right edge.
 constexpr std::uint8_t frame_code = 'A';
 constexpr std::uint8_t before_lines_code = 0xBF;
 constexpr std::uint8_t line_code = 0xC0;
 constexpr std::uint8_t last_line_code = 0xDF;
 constexpr std::uint8_t after_lines_code = 0xE0;
 
-FontBytes fixture_font() {
-    FontBytes font{};
-    for (std::size_t row = 0; row < glyph_bytes; ++row) {
-        font[glyph_bytes * frame_code + row] = row == 0 || row == glyph_bytes - 1 ? 0xFF : 0x81;
+FontBytes16 fixture_font() {
+    FontBytes16 font{};
+    for (std::size_t row = 0; row < glyph_bytes_16; ++row) {
+        font[glyph_bytes_16 * frame_code + row] = row == 0 || row == glyph_bytes_16 - 1 ? 0xFF : 0x81;
     }
     for (std::uint8_t code : {before_lines_code, line_code, last_line_code, after_lines_code}) {
-        font[glyph_bytes * code + 6] = 0xFF;
+        font[glyph_bytes_16 * code + 6] = 0xFF;
     }
     return font;
 }
@@ -70,17 +70,41 @@ std::string art(std::initializer_list<char const*> lines) {
     return text;
 }
 
-TEST(VgaTextPicture, PutsTheGlyphInTheMiddleOfTheNineBySixteenCell) {
+TEST(VgaTextPicture, PutsEachGlyphRowOnTheSameLineOfItsNineBySixteenCell) {
     Machine m = text_machine();
     put_cell(m, 2, 3, frame_code, 0x1F);
     IndexedPicture const p = render(m);
     ASSERT_EQ(p.width, 720);
     ASSERT_EQ(p.height, 400);
-    std::string expected = art({".........", "########."});
-    for (int line = 2; line < 14; ++line) expected += "#......#.\n";
-    expected += art({"########.", "........."});
+    std::string expected = art({"########."});
+    for (int line = 1; line < 15; ++line) expected += "#......#.\n";
+    expected += art({"########."});
     EXPECT_EQ(cell_art(p, 2, 3, 63, 1), expected);  // white is entry 63, blue entry 1
-    EXPECT_EQ(pixel(p, 3 * 9 - 1, 2 * 16 + 1), 0);   // the cell to the left is untouched: black
+    EXPECT_EQ(pixel(p, 3 * 9 - 1, 2 * 16), 0);  // the cells around are untouched: black
+    EXPECT_EQ(pixel(p, 4 * 9, 2 * 16), 0);
+    EXPECT_EQ(pixel(p, 3 * 9, 2 * 16 - 1), 0);
+    EXPECT_EQ(pixel(p, 3 * 9, 3 * 16), 0);
+}
+
+TEST(VgaTextPicture, PutsTheCellsOfTheLastColumnAndRowAtThePicturesEdges) {
+    struct Case {
+        int row, column;
+        int left, top;  // the cell's first dot and line
+    };
+    Case const cases[] = {{0, 79, 711, 0}, {24, 0, 0, 384}, {24, 79, 711, 384}};
+    for (auto const [row, column, left, top] : cases) {
+        SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+        Machine m = text_machine();
+        put_cell(m, row, column, frame_code, 0x0F);
+        IndexedPicture const p = render(m, {false, true});
+        EXPECT_EQ(pixel(p, left, top), 63);  // the frame's corners
+        EXPECT_EQ(pixel(p, left + 7, top + 15), 63);
+        EXPECT_EQ(pixel(p, left + 8, top + 15), 0);  // the ninth column: dot 719 of line 399 for the last cell
+    }
+    // A line character in the last cell draws its ninth column on the picture's last one.
+    Machine m = text_machine();
+    put_cell(m, 24, 79, line_code, 0x0F);
+    EXPECT_EQ(pixel(render(m, {false, true}), 719, 24 * 16 + 6), 63);
 }
 
 TEST(VgaTextPicture, RepeatsTheEighthColumnInTheNinthOnlyForLineCharacters) {
@@ -89,13 +113,15 @@ TEST(VgaTextPicture, RepeatsTheEighthColumnInTheNinthOnlyForLineCharacters) {
         bool repeated;
     };
     Case const cases[] = {
-        {before_lines_code, false}, {line_code, true}, {last_line_code, true}, {after_lines_code, false}};
+        {before_lines_code, false}, {line_code, true}, {last_line_code, true}, {after_lines_code, false},
+        {frame_code, false},  // a letter, whose row 6 is #......#
+    };
     for (auto const [code, repeated] : cases) {
         SCOPED_TRACE(int{code});
         Machine m = text_machine();
         put_cell(m, 0, 0, code, 0x07);
         IndexedPicture const p = render(m);
-        int const line = 7;  // glyph row 6, the row the fixture draws
+        int const line = 6;  // the row the fixture draws to the right edge
         EXPECT_EQ(pixel(p, 7, line), 7);
         EXPECT_EQ(pixel(p, 8, line), repeated ? 7 : 0);
         EXPECT_EQ(pixel(p, 8, line + 1), 0);
@@ -121,7 +147,7 @@ TEST(VgaTextPicture, ShowsAttributesThroughTheVgaColourTable) {
         Machine m = text_machine();
         put_cell(m, 10, 40, frame_code, attribute);
         IndexedPicture const p = render(m);
-        EXPECT_EQ(pixel(p, 40 * 9, 10 * 16 + 1), foreground);  // the frame's top-left pixel
+        EXPECT_EQ(pixel(p, 40 * 9, 10 * 16), foreground);  // the frame's top-left pixel
         EXPECT_EQ(pixel(p, 40 * 9 + 1, 10 * 16 + 5), background);  // inside the hole
     }
 }
@@ -136,6 +162,16 @@ TEST(VgaTextPicture, DrawsTheCursorOnLines13And14InTheCellsColourWhileItBlinksOn
     std::string blank;
     for (int line = 0; line < 16; ++line) blank += ".........\n";
     EXPECT_EQ(cell_art(render(m, {false, true}), 5, 10, 62, 0), blank);
+}
+
+TEST(VgaTextPicture, DrawsTheCursorOverTheGlyphAcrossAllNineDots) {
+    Machine m = text_machine();
+    put_cell(m, 5, 10, frame_code, 0x0E);
+    m.cursor = 5 << 8 | 10;
+    std::string expected = art({"########."});
+    for (int line = 1; line < 13; ++line) expected += "#......#.\n";
+    expected += art({"#########", "#########", "########."});
+    EXPECT_EQ(cell_art(render(m, {true, true}), 5, 10, 62, 0), expected);
 }
 
 TEST(VgaTextPicture, ShowsNoCursorWhenItStandsOffTheScreen) {
