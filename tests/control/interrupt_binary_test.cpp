@@ -8,23 +8,39 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "support/run_headless.h"
+#include "support/test_helpers.h"
+#include "support/text_lines.h"
 
 extern char** environ;
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// Long enough for any machine to reach the intro; a run that does not is a failure, not a reason to wait on.
+constexpr auto intro_deadline = 60s;
+
 struct Interrupted {
     int exit_code = -1;
     std::string standard_output;
+    std::string trace;
 };
 
-// Starts a headless run whose intro would go on for hours, lets it animate, then sends the signal.
-Interrupted interrupt_intro(int signal_number, std::filesystem::path const& directory) {
+bool shows_a_frame(std::string const& trace) {
+    return trace.starts_with("show\n") || trace.find("\nshow\n") != std::string::npos;
+}
+
+// Starts a headless run whose intro would go on for hours, waits until its trace shows the first plasma frame,
+// then sends the signal. Nothing, and a failure, if the run does not get that far.
+std::optional<Interrupted> interrupt_intro(int signal_number, std::filesystem::path const& directory) {
     std::string const out = (directory / "out").string();
-    std::vector<std::string> arguments = {ZHQAPP_BINARY, "--headless", "--keys", "{wait 1000000000}x"};
+    std::filesystem::path const trace = directory / "trace";
+    std::vector<std::string> arguments = {ZHQAPP_BINARY, "--headless", "--keys", "{wait 1000000000}x",
+                                          "--trace", trace.string()};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -37,19 +53,36 @@ Interrupted interrupt_intro(int signal_number, std::filesystem::path const& dire
     int const spawned = posix_spawn(&child, ZHQAPP_BINARY, &actions, nullptr, argv.data(), environ);
     std::filesystem::current_path(previous);
     posix_spawn_file_actions_destroy(&actions);
-    Interrupted result;
-    if (spawned != 0) return result;
-
-    // Wait until the intro is under way (the banner and the fade are printed and done first).
-    for (int i = 0; i < 100 && read_file(out).find("qUrEX") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << ZHQAPP_BINARY;
+        return std::nullopt;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(child, signal_number);
+
+    // The trace reaches its file in blocks, so the first "show" appears some frames into the intro.
     int status = 0;
+    bool ended_early = false;
+    auto const deadline = std::chrono::steady_clock::now() + intro_deadline;
+    while (!shows_a_frame(read_file(trace))) {
+        ended_early = waitpid(child, &status, WNOHANG) == child;
+        if (ended_early || std::chrono::steady_clock::now() > deadline) break;
+        std::this_thread::sleep_for(1ms);  // a poll, not a guess at how long the start takes
+    }
+    if (ended_early || !shows_a_frame(read_file(trace))) {
+        if (!ended_early) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        ADD_FAILURE() << (ended_early ? "the run ended before its intro showed a frame"
+                                      : "no frame shown within the deadline");
+        return std::nullopt;
+    }
+
+    kill(child, signal_number);
     waitpid(child, &status, 0);
+    Interrupted result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.standard_output = read_file(out);
+    result.trace = read_file(trace);
     return result;
 }
 
@@ -57,14 +90,18 @@ TEST(Interrupt, DuringTheIntroCancelsTheApplicationLikeEsc) {
     for (int signal_number : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal_number);
         std::filesystem::path const directory = scratch_directory("interrupt");
-        Interrupted const run = interrupt_intro(signal_number, directory);
+        std::optional<Interrupted> const interrupted = interrupt_intro(signal_number, directory);
+        ASSERT_TRUE(interrupted.has_value());
+        Interrupted const& run = *interrupted;
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_TRUE(run.standard_output.ends_with("\nWhat, no app??\r\n")) << run.standard_output;
-        std::vector<std::string> left_behind;
-        for (auto const& entry : std::filesystem::directory_iterator(directory)) {
-            left_behind.push_back(entry.path().filename().string());
-        }
-        EXPECT_EQ(left_behind, std::vector<std::string>{"out"});  // no application file
+        // No key was read: the intro was still waiting for one when the program went back to text mode.
+        std::vector<std::string> const trace = lines_of(run.trace);
+        ASSERT_GE(trace.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(trace.end() - 3, trace.end()),
+                  (std::vector<std::string>{"mode 3", "print \\nWhat, no app??\\r\\n", "exit 0"}));
+        EXPECT_EQ(trace_lines(run.trace, "key").size(), 0u);
+        EXPECT_EQ(entries_of(directory), (std::set<std::string>{"out", "trace"}));  // no application file
     }
 }
 

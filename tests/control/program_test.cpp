@@ -8,6 +8,7 @@
 #include "platform/text_screen.h"
 #include "support/installed_machine.h"
 #include "support/run_headless.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ TEST(AbortToDos, ClearsToTextModePrintsTheMessageAndEnds) {
     }
     EXPECT_EQ(machine().mode, text_mode);
     EXPECT_EQ(machine().cursor, 0x0200);
-    std::string expected = "\nWhat, no app??\n";
-    for (int i = 2; i < 25; ++i) expected += '\n';
-    EXPECT_EQ(text_screen_dump(machine()), expected);
+    EXPECT_EQ(text_screen_dump(machine()), screen_dump_with({"", "What, no app??"}));
 }
 
 }  // namespace

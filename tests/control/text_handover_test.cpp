@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <sstream>
 
 #include "control/memory_blocks.h"
 #include "platform/text_screen.h"
 #include "support/installed_machine.h"
 #include "support/run_headless.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -18,13 +18,6 @@ constexpr std::string_view banner_lines[] = {
     "           `÷,.  `²÷,       ,÷²'²÷,        ,÷²'²÷,       ,² .,÷`",
     "                    `²÷,.,÷²'     `²÷,..,÷²'     `²÷,.,÷²'",
 };
-
-std::vector<std::string> dump_lines(std::string const& dump) {
-    std::vector<std::string> lines;
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The trace lines of a fade of entry 7 through these levels, two retraces a step.
 std::string fade_trace(int from, int to) {
@@ -66,7 +59,7 @@ TEST_F(TextHandover, PrintsTheBannerSavesTheScreenAndFadesOnlyLightGrey) {
     EXPECT_EQ(machine().dac[7], (DacEntry{0, 0, 0}));
     EXPECT_EQ(machine().dac[62], (DacEntry{63, 63, 21}));  // yellow text (colour 14) stays visible
 
-    std::vector<std::string> const lines = dump_lines(text_screen_dump(machine()));
+    std::vector<std::string> const lines = lines_of(text_screen_dump(machine()));
     for (std::size_t row = 0; row < std::size(banner_lines); ++row) {
         SCOPED_TRACE(row);
         // The banner overwrites the characters it reaches, and the rest of each line keeps the old text.
@@ -108,7 +101,7 @@ TEST_F(TextHandover, WithTheCursorOnTheBottomRowTheScreenScrollsBeforeTheMessage
     // The message's leading line feed scrolls the screen up one row first; its closing line end scrolls once
     // more, as it would under DOS, so the message ends up one row above the bottom.
     EXPECT_TRUE(std::equal(handed_over.begin() + 2 * 160, handed_over.end(), m.text.begin()));
-    std::vector<std::string> const lines = dump_lines(text_screen_dump(m));
+    std::vector<std::string> const lines = lines_of(text_screen_dump(m));
     EXPECT_EQ(lines[23], "DCC your application to an op on #zhq!");
     EXPECT_EQ(lines[24], "");
     EXPECT_EQ(get_cursor(), 24 << 8);
@@ -121,7 +114,7 @@ TEST_F(TextHandover, FinishingAtOnceRestoresWithoutAFade) {
     finish_text_screen_at_once();
     EXPECT_EQ(m_installed.trace.str(),
               "mode 3\ndac 7 0 0 0\ndac 7 42 42 42\nprint \\nDCC your application to an op on #zhq!\\r\\n\n");
-    std::vector<std::string> const lines = dump_lines(text_screen_dump(machine()));
+    std::vector<std::string> const lines = lines_of(text_screen_dump(machine()));
     EXPECT_EQ(lines[3], banner_lines[3]);
     EXPECT_EQ(lines[5], "DCC your application to an op on #zhq!");
 }

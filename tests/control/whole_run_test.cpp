@@ -12,6 +12,7 @@
 #include "platform/text_screen.h"
 #include "support/run_headless.h"
 #include "support/test_helpers.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ constexpr int answer_keys = 52;  // the keys of the answers above: the closing k
 
 constexpr std::string_view closing_message = "DCC your application to an op on #zhq!";
 
-std::vector<std::string> lines_of(std::string const& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // Runs in a scratch working directory, so the application file lands there.
 class WholeRun : public ::testing::Test {
 protected:
@@ -40,17 +34,21 @@ protected:
 };
 
 TEST_F(WholeRun, EndsWithCode0NoKeyWaitingAndTheTextScreenGivenBack) {
-    FinishedRun const run = run_in_process("x" + std::string(answers) + "k");
+    // Two keys typed after the closing key ({wait 0}: there at the first look) wait in the buffer until the end,
+    // where the program reads and discards them, last of all.
+    FinishedRun const run = run_in_process("x" + std::string(answers) + "k{wait 0}p{wait 0}q");
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_TRUE(machine().keys.empty());
     EXPECT_TRUE(fs::exists(m_directory / "zhq96-AB.app"));
-    EXPECT_TRUE(run.trace.ends_with("exit 0\n"));
+    std::vector<std::string> const trace = lines_of(run.trace);
+    ASSERT_GE(trace.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(trace.end() - 4, trace.end()),
+              (std::vector<std::string>{"print \\nDCC your application to an op on #zhq!\\r\\n", "key 112", "key 113",
+                                        "exit 0"}));
 
     // In text mode only entry 7 is written: 41 down to 0, then black at the mode set, then 1 up to 42,
     // each step between two retraces.
     std::vector<std::string> text_mode_dac;
     bool in_text_mode = true;
-    std::vector<std::string> const trace = lines_of(run.trace);
     for (std::size_t i = 0; i < trace.size(); ++i) {
         if (trace[i].starts_with("mode ")) in_text_mode = trace[i] == "mode 3";
         if (!in_text_mode || !trace[i].starts_with("dac ")) continue;

@@ -1,5 +1,6 @@
-// The whole program, headless through the real binary: the intro ended by one key, the questionnaire typed
-// from a key script, and the application file it leaves in the working directory.
+// The whole program, headless: the intro ended by one key, the questionnaire typed from a key script, and the
+// application file it leaves in the working directory. Through the real binary where the process's own end
+// matters; in this process where a run shows the same.
 
 #include <gtest/gtest.h>
 
@@ -9,28 +10,14 @@
 #include <string>
 
 #include "support/run_headless.h"
+#include "support/test_helpers.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> entries_of(fs::path const& directory) {
-    std::set<std::string> names;
-    for (fs::directory_entry const& entry : fs::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 FinishedRun run_with_keys(std::string const& keys, fs::path const& directory) {
     return run_binary({"--headless", "--keys", "x" + keys}, directory);
-}
-
-std::string screen_with(std::initializer_list<char const*> lines) {
-    std::string screen;
-    for (char const* line : lines) screen += std::string(line) + '\n';
-    for (std::size_t i = lines.size(); i < 25; ++i) screen += '\n';
-    return screen;
 }
 
 // Nick, initials, real name, e-mail, age, sex, position, experience with 80 characters of details, and 320
@@ -90,6 +77,64 @@ TEST(ApplicationRun, TheFormWritesTheApplicationFile) {
     }
 }
 
+// Every text field typed past its end: each further key replaces its last character, so a field of capacity n
+// keeps its first n - 1 characters and the last one typed. The one-letter fields take a second letter the same
+// way.
+TEST(ApplicationRun, EveryFieldKeepsAsManyCharactersAsItHoldsAndTheLastOneTyped) {
+    std::string const details[] = {"Ran a board for two years and couriered ",
+                                   "for three groups; modem 28.8k, 3 nets & ", "more!"};
+    std::string const qualifications[] = {
+        "I answer mail on time, keep my word and ", "never miss a meeting of the group. I can",
+        " trade fast, I know people who sell a lo", "t, and I have run a two-node board for y",
+        "ears. I have couriered for three groups ", "since 1994, and I know the scene well. T",
+        "hat is why I should be a member of ZHQ: ", "I will work hard for it, you have my wor",
+        "d on that."};
+    std::string keys = "x"
+                       "abcdefghijklmnopqrstuvwxyz{Enter}"   // nick: 26 keys into 22 positions
+                       "pq{Enter}rs{Enter}"                  // the initials
+                       "Real Name Typed Past Its End{Enter}"  // 28 into 22
+                       "someone@example.invalid.org{Enter}"   // 27 into 22
+                       "1234{Enter}"                          // age: 4 into 2
+                       "mf{Enter}"                            // sex
+                       "ab{Enter}"                            // position
+                       "ny{Enter}";                           // experience
+    for (std::string const& piece : details) keys += piece;  // 85 into 80
+    keys += "{Enter}";
+    for (std::string const& piece : qualifications) keys += piece;  // 330 into 320
+    keys += "{Enter}k";
+    ScratchWorkingDirectory const directory("application-full-fields");
+
+    FinishedRun const run = run_in_process(keys);
+
+    EXPECT_EQ(run.exit_code, 0) << run.standard_error;
+    EXPECT_EQ(entries_of(directory.path()), std::set<std::string>{"zhq96-QS.app"});
+    std::vector<std::string> const expected = {
+        "ZHQ Applicant",
+        "-------------",
+        " NiCK: abcdefghijklmnopqrstuz",
+        " NaME: Real Name Typed Past d",
+        "EMaiL: someone@example.invalg",
+        "  aGE: 14",
+        "  SeX: F",
+        "  JoB: Trader",
+        "Experience? Y",
+        "Details: Ran a board for two years and couriered ",
+        "         for three groups; modem 28.8k, 3 nets &!",
+        "Qualifications:",
+        "     I answer mail on time, keep my word and ",
+        "     never miss a meeting of the group. I can",
+        "      trade fast, I know people who sell a lo",
+        "     t, and I have run a two-node board for y",
+        "     ears. I have couriered for three groups ",
+        "     since 1994, and I know the scene well. T",
+        "     hat is why I should be a member of ZHQ: ",
+        "     I will work hard for it, you have my wo.",
+    };
+    std::string file;
+    for (std::string const& line : expected) file += line + "\r\n";
+    EXPECT_EQ(read_file(directory.path() / "zhq96-QS.app"), file);
+}
+
 TEST(ApplicationRun, EscInAnyFieldEndsWithoutAFile) {
     std::string const to_position = "nick{Enter}a{Enter}b{Enter}name{Enter}mail{Enter}20{Enter}m{Enter}";
     std::pair<char const*, std::string> const cases[] = {
@@ -104,14 +149,14 @@ TEST(ApplicationRun, EscInAnyFieldEndsWithoutAFile) {
     };
     for (auto const& [where, keys] : cases) {
         SCOPED_TRACE(where);
-        fs::path const directory = scratch_directory("application-esc");
+        ScratchWorkingDirectory const directory("application-esc");
 
-        FinishedRun const run = run_with_keys(keys, directory);
+        FinishedRun const run = run_in_process("x" + keys);
 
         EXPECT_EQ(run.exit_code, 0) << run.standard_error;
         EXPECT_TRUE(run.standard_output.ends_with("\nWhat, no app??\r\n"));
-        EXPECT_TRUE(entries_of(directory).empty());
-        EXPECT_EQ(run.screen_dump, screen_with({"", "What, no app??"}));
+        EXPECT_TRUE(entries_of(directory.path()).empty());
+        EXPECT_EQ(run.screen_dump, screen_dump_with({"", "What, no app??"}));
     }
 }
 
@@ -136,7 +181,7 @@ TEST(ApplicationRun, AnApplicationThatCannotBeWrittenEndsWithCode1AndNoFile) {
         EXPECT_TRUE(run.standard_output.ends_with(
             "\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
         EXPECT_EQ(run.screen_dump,
-                  screen_with({"", "App could not be created!", "Check HD space and write-protect tabs."}));
+                  screen_dump_with({"", "App could not be created!", "Check HD space and write-protect tabs."}));
         EXPECT_EQ(entries_of(directory), c.left);
         if (!c.left.empty()) {
             EXPECT_TRUE(fs::is_empty(directory / "zhq96-AB.app"));

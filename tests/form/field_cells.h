@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/text_renderer.h"
+#include "support/reference_drawing.h"
 
 namespace field_cells {
 
@@ -44,7 +44,8 @@ inline int distance(Cell const& a, Cell const& b) {
     return sum;
 }
 
-// A printable character drawn alone on an empty frame, with its glow, in one of the form's colours.
+// A printable character of the middle-bar font drawn alone on an empty frame, with its glow, in one of the
+// form's colours.
 struct Reference {
     char c;
     char mark;  // '*' highlight, '.' field, 'p' prompt colour
@@ -53,12 +54,13 @@ struct Reference {
 
 inline std::vector<Reference> const& references() {
     static std::vector<Reference> const all = [] {
+        Font const font = middle_bar_font();
         std::vector<Reference> drawn;
         for (int c = 32; c <= 126; ++c) {
             for (auto [mark, colour] : {std::pair{'*', 127}, std::pair{'.', 90}, std::pair{'p', 110}}) {
                 std::vector<std::uint8_t> frame(64000, 0);
-                char const text[2] = {static_cast<char>(c), 0};
-                draw_text(frame.data(), 5, 5, static_cast<std::uint8_t>(colour), text);
+                // Cell (5, 5), whose top-left pixel is (40, 78).
+                reference::draw_cell(frame.data(), font.data() + 14 * c, 40, 78, static_cast<std::uint8_t>(colour));
                 drawn.push_back({static_cast<char>(c), mark, cell_at(frame.data(), 5, 5)});
             }
         }
@@ -67,9 +69,9 @@ inline std::vector<Reference> const& references() {
     return all;
 }
 
-// What count cells from (col, row) on show (continuing on the next rows past column 39), as character and
-// mark: the closest reference cell. The neighbours' glow changes a cell by a few steps at most, while another
-// character or colour changes it by hundreds.
+// What count cells from (col, row) on show (continuing on the next rows past column 39), drawn in the
+// middle-bar font, as character and mark: the closest reference cell. The neighbours' glow changes a cell by a
+// few steps at most, while another character or colour changes it by hundreds.
 struct CellReading {
     std::string cells;
     std::string marks;

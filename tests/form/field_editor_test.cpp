@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/text_screen.h"
 #include "support/installed_machine.h"
+#include "support/reference_drawing.h"
 #include "support/run_headless.h"
 #include "support/test_helpers.h"
 
@@ -121,10 +122,53 @@ TEST_F(FieldEditorTest, TheWidestFieldFillsEightRowsOfTheGrid) {
     EXPECT_TRUE(std::all_of(shown + 320 * 162, shown + 64000, [](std::uint8_t v) { return v == 0; }));
 }
 
-// Each cell's glow smooths the last pixel column of the cell to its left again, so the order of the drawing
-// shows. With a full-width underscore it shows strongly.
-TEST_F(FieldEditorTest, UnderscoresAreDrawnInTheirOrder) {
-    Font font{};
+// Whether pixel (x, y) belongs to the field of this capacity at (col, row): its cells, continuing on the next
+// rows past column 39, and the column left of its first cell, which that cell's glow smooths.
+bool in_field(int x, int y, int col, int row, int capacity) {
+    for (int p = 0; p < capacity; ++p) {
+        int const cell_x = 8 * ((col + p) % 40), cell_y = 14 * (row + (col + p) / 40) + 8;
+        int const first_column = p == 0 && cell_x > 0 ? cell_x - 1 : cell_x;
+        if (x >= first_column && x < cell_x + 8 && y >= cell_y && y < cell_y + 14) return true;
+    }
+    return false;
+}
+
+// The same keys over a busy picture, with the field at the start of a row and running over the end of one:
+// outside the field's cells and the column to its left, every pixel keeps what it held.
+TEST_F(FieldEditorTest, NothingOutsideTheFieldChanges) {
+    struct Place {
+        int col, row;
+    };
+    for (auto const& [col, row] : {Place{3, 4}, Place{37, 6}, Place{0, 2}}) {
+        for (EditorCase const& c : editor_cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", at " << col << ", " << row);
+            std::vector<std::uint8_t> const background = busy_frame(static_cast<unsigned>(c.capacity + 40 * col));
+            m_frame = background;
+            g_frame_buffer = m_frame.data();
+            std::vector<char> buffer(c.capacity + 1, 0);
+            buffer[0] = static_cast<char>(c.capacity);
+            EXPECT_EQ(edit(c.keys, col, row, buffer.data()), c.returns ? -1 : 3);
+
+            int changed_outside = 0;
+            for (int y = 0; y < 200; ++y) {
+                for (int x = 0; x < 320; ++x) {
+                    bool const changed = machine().picture[320 * y + x] != background[320 * y + x];
+                    if (changed && !in_field(x, y, col, row, c.capacity)) {
+                        if (++changed_outside <= 3) ADD_FAILURE() << "pixel " << x << ", " << y << " changed";
+                    }
+                }
+            }
+            EXPECT_EQ(changed_outside, 0);
+        }
+    }
+}
+
+// The picture after the keys is the one the rule's drawing makes, cell by cell in the rule's order, over what
+// the picture held: every cell's glow smooths the last pixel column of the cell to its left again, and the
+// first cell's glow the column left of the field, so the order shows; with a full-width underscore, strongly.
+TEST_F(FieldEditorTest, EachKeyRedrawsTheRulesCellsInTheirOrderAndNothingElse) {
+    Font font = middle_bar_font();
+    std::fill_n(font.begin() + 14 * '_', 14, 0);
     for (int r = 11; r < 13; ++r) font[14 * '_' + r] = 0xFF;
     font[14 * 'a' + 5] = 0xFF;
     g_font_glyphs = font.data();
@@ -137,37 +181,48 @@ TEST_F(FieldEditorTest, UnderscoresAreDrawnInTheirOrder) {
     struct OrderCase {
         char const* keys;
         std::vector<Draw> draws;     // what the editor is to draw, in order
-        std::vector<Draw> reversed;  // the same cells drawn the other way round
+        std::vector<Draw> reversed;  // where the order matters: the same cells drawn the other way round
     };
     std::vector<Draw> const empty_field = {{0, '_', 127}, {1, '_', 90}, {2, '_', 90}, {3, '_', 90}};
     auto then = [](std::vector<Draw> draws, std::vector<Draw> const& more) {
         draws.insert(draws.end(), more.begin(), more.end());
         return draws;
     };
+    std::vector<Draw> const full_field = then(empty_field, {{0, 'a', 90}, {1, '_', 127}, {1, 'b', 90}, {2, '_', 127},
+                                                            {2, 'c', 90}, {3, '_', 127}, {3, 'd', 127}});
     OrderCase const cases[] = {
         {"", empty_field, {{3, '_', 90}, {2, '_', 90}, {1, '_', 90}, {0, '_', 127}}},
         // Backspace clears the old cursor mark to the right before it marks the position it returns to.
         {"a{Backspace}", then(empty_field, {{0, 'a', 90}, {1, '_', 127}, {1, '_', 90}, {0, '_', 127}}),
          then(empty_field, {{0, 'a', 90}, {1, '_', 127}, {0, '_', 127}, {1, '_', 90}})},
+        {"{Enter}", then(empty_field, {{0, '_', 90}}), {}},
+        {"abcd", full_field, {}},
+        // In a full field the last character is the only mark: Backspace draws only the cursor there.
+        {"abcd{Backspace}", then(full_field, {{3, '_', 127}}), {}},
+        {"abcdef{Enter}", then(full_field, {{3, 'e', 127}, {3, 'f', 127}, {3, 'f', 90}}), {}},
+        {"abcd{Backspace}x{Enter}", then(full_field, {{3, '_', 127}, {3, 'x', 127}, {3, 'x', 90}}), {}},
     };
     for (OrderCase const& c : cases) {
         SCOPED_TRACE(c.keys);
-        std::fill(m_frame.begin(), m_frame.end(), 0);
+        std::vector<std::uint8_t> const background = busy_frame(6);
+        m_frame = background;
+        g_frame_buffer = m_frame.data();
         std::vector<char> buffer(5, 0);
         buffer[0] = 4;
-        EXPECT_EQ(edit(c.keys, 10, 6, buffer.data()), 3);
+        EXPECT_EQ(edit(c.keys, 10, 6, buffer.data()), std::string_view(c.keys).ends_with("{Enter}") ? -1 : 3);
 
-        auto drawn = [](std::vector<Draw> const& draws) {
-            std::vector<std::uint8_t> frame(64000, 0);
+        auto drawn = [&](std::vector<Draw> const& draws) {
+            std::vector<std::uint8_t> frame = background;
             for (Draw const& d : draws) {
-                char const text[2] = {d.c, 0};
-                draw_text(frame.data(), 10 + d.p, 6, d.colour, text);
+                reference::draw_cells(frame.data(), font.data(), 10 + d.p, 6, d.colour, std::string_view(&d.c, 1));
             }
             return frame;
         };
         std::vector<std::uint8_t> const shown(machine().picture.begin(), machine().picture.end());
-        EXPECT_EQ(shown, drawn(c.draws));
-        EXPECT_NE(shown, drawn(c.reversed));
+        EXPECT_TRUE(shown == drawn(c.draws));
+        if (!c.reversed.empty()) {
+            EXPECT_FALSE(shown == drawn(c.reversed));
+        }
     }
 }
 
@@ -181,9 +236,7 @@ TEST_F(FieldEditorTest, EscEndsTheProgramWithItsMessageAndCode0) {
         EXPECT_EQ(exit_code_of([&] { edit_field(3, 4, buffer.data()); }), 0);
         EXPECT_EQ(machine().mode, text_mode);
         EXPECT_EQ(m_installed->out.str(), "\nWhat, no app??\r\n");
-        std::string screen = "\nWhat, no app??\n";
-        screen.append(23, '\n');
-        EXPECT_EQ(text_screen_dump(machine()), screen);
+        EXPECT_EQ(text_screen_dump(machine()), screen_dump_with({"", "What, no app??"}));
     }
 }
 

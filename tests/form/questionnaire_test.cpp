@@ -7,16 +7,20 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "control/memory_blocks.h"
 #include "form/field_cells.h"
 #include "graphics/text_renderer.h"
+#include "platform/backend.h"
+#include "platform/headless_backend.h"
 #include "platform/machine.h"
-#include "support/installed_machine.h"
+#include "support/reference_drawing.h"
 #include "support/run_headless.h"
 #include "support/test_helpers.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -25,13 +29,6 @@ using namespace field_cells;
 
 // Answers up to the position question.
 std::string const keys_to_position = "nick{Enter}a{Enter}b{Enter}name{Enter}mail{Enter}20{Enter}m{Enter}";
-
-std::vector<std::string> lines_of(std::string const& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The trace after the last key read.
 std::vector<std::string> after_last_key(std::vector<std::string> const& trace) {
@@ -55,6 +52,60 @@ std::vector<std::uint8_t> pixel_rows(std::uint8_t const* frame, int first, int l
     return std::vector<std::uint8_t>(frame + 320 * first, frame + 320 * last);
 }
 
+using Frame = std::vector<std::uint8_t>;
+
+// The first pixel of rows first to last - 1 where two frames differ, or "" where none does.
+std::string first_difference(Frame const& shown, Frame const& expected, int first, int last) {
+    for (int offset = 320 * first; offset < 320 * last; ++offset) {
+        if (shown[offset] != expected[offset]) {
+            std::ostringstream where;
+            where << "pixel " << offset % 320 << ", " << offset / 320 << " is " << int{shown[offset]} << ", not "
+                  << int{expected[offset]};
+            return where.str();
+        }
+    }
+    return "";
+}
+
+// A headless machine that keeps a copy of every picture presented; in the form only a show presents one.
+class PictureKeepingBackend final : public Backend {
+public:
+    PictureKeepingBackend(std::string_view keys, std::ostream& out, std::ostream& err)
+        : m_keys(parse_key_script(keys), out, err) {}
+
+    void present(Machine const& machine) override {
+        shown.emplace_back(machine.picture.begin(), machine.picture.end());
+    }
+    void wait_for_retrace(Machine const& machine) override { m_keys.wait_for_retrace(machine); }
+    void collect_keys(KeyBuffer& keys, KeyWait wait) override { m_keys.collect_keys(keys, wait); }
+    void write_stdout(std::string_view text) override { m_keys.write_stdout(text); }
+
+    std::vector<Frame> shown;
+
+private:
+    HeadlessBackend m_keys;
+};
+
+struct FormMachine {
+    explicit FormMachine(std::string_view keys) : backend(keys, out, err) {
+        install_machine(backend, {&trace, nullptr});
+    }
+
+    std::ostringstream out, err, trace;
+    PictureKeepingBackend backend;
+};
+
+// Melt passes over (0..319, y0..198) shown as frames first + 1 to first + count, against the rule applied to the
+// frame shown just before them.
+void expect_melt_passes(std::vector<Frame> const& frames, std::size_t first, int count, int y0) {
+    ASSERT_LT(first + count, frames.size());
+    Frame expected = frames[first];
+    for (int pass = 1; pass <= count; ++pass) {
+        reference::melt_pass(expected.data(), 0, 319, y0, 198);
+        ASSERT_EQ(first_difference(frames[first + pass], expected, 0, 200), "") << "pass " << pass;
+    }
+}
+
 class QuestionnaireTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,17 +120,20 @@ protected:
     // Runs the form on these keys: the exit code if the program ended (3: it waited for a key the script does
     // not have), or -1 if the form returned.
     int run(std::string const& keys) {
-        m_installed.emplace(keys);
+        m_machine.emplace(keys);
         return exit_code_of(run_form);
     }
 
     std::uint8_t const* shown() const { return machine().picture.data(); }
-    std::vector<std::string> trace() const { return lines_of(m_installed->trace.str()); }
+    std::vector<Frame> const& frames() const { return m_machine->backend.shown; }
+    std::vector<std::string> trace() const { return lines_of(m_machine->trace.str()); }
 
     // An empty frame with these texts drawn on it, in this order.
-    static std::vector<std::uint8_t> drawn(std::vector<std::tuple<int, int, std::uint8_t, char const*>> texts) {
-        std::vector<std::uint8_t> frame(64000, 0);
-        for (auto const& [col, row, colour, text] : texts) draw_text(frame.data(), col, row, colour, text);
+    Frame drawn(std::vector<std::tuple<int, int, std::uint8_t, char const*>> texts) const {
+        Frame frame(64000, 0);
+        for (auto const& [col, row, colour, text] : texts) {
+            reference::draw_cells(frame.data(), m_font.data(), col, row, colour, text);
+        }
         return frame;
     }
 
@@ -87,7 +141,7 @@ protected:
     fs::path const& m_directory = m_working_directory.path();
     Font m_font = middle_bar_font();
     std::vector<std::uint8_t> m_frame = std::vector<std::uint8_t>(64000, 0x2A);  // what the intro left
-    std::optional<InstalledMachine> m_installed;
+    std::optional<FormMachine> m_machine;
 };
 
 TEST_F(QuestionnaireTest, EachQuestionShowsItsPromptsAndOpensItsField) {
@@ -154,6 +208,47 @@ TEST_F(QuestionnaireTest, OneLetterAnswersAreAskedAgainUntilAccepted) {
     }
 }
 
+// Each initial's prompt and letter are drawn into text row 3 (pixel rows 50 to 63), and pixel rows 52 to 59
+// zeroed after each; the next prompt and field go over what is left, and the glow of each cell reads the cells
+// and the column next to it. The pictures shown as each field of that row opens are the ones these steps make
+// from the cleared screen, in the machine's own font.
+TEST_F(QuestionnaireTest, EachFieldOfTextRow3OpensOverWhatTheInitialsBeforeItLeft) {
+    g_font_glyphs = get_font_8x14();
+    ASSERT_EQ(run("{Enter}a{Enter}b{Enter}"), 3);
+    // The black screen; the nick opened and entered; the first initial opened, typed and entered; the same for
+    // the second; the real name opened.
+    ASSERT_EQ(frames().size(), 10u);
+
+    Frame expected(64000, 0);
+    auto text = [&](int col, int row, std::uint8_t colour, std::string_view characters) {
+        reference::draw_cells(expected.data(), g_font_glyphs, col, row, colour, characters);
+    };
+    auto open_field = [&](int col, int row, int capacity) {
+        text(col, row, 127, "_");
+        text(col + 1, row, 90, std::string(capacity - 1, '_'));
+    };
+    auto zero_rows_52_to_59 = [&] { std::fill(expected.begin() + 320 * 52, expected.begin() + 320 * 60, 0); };
+    text(16, 0, 127, "ZHQ APP");
+    text(0, 2, 110, "Enter your nick:");
+    open_field(17, 2, 22);
+    text(17, 2, 90, "_");  // Enter on the empty nick
+    text(0, 3, 110, "First initial  :");
+    open_field(17, 3, 1);
+    EXPECT_EQ(first_difference(frames()[3], expected, 0, 200), "") << "the first initial's field opened";
+    text(17, 3, 127, "A");  // the one-letter field is full at once
+    text(17, 3, 90, "A");   // Enter
+    zero_rows_52_to_59();
+    text(0, 3, 110, "Second initial :");
+    open_field(17, 3, 1);
+    EXPECT_EQ(first_difference(frames()[6], expected, 0, 200), "") << "the second initial's field opened";
+    text(17, 3, 127, "B");
+    text(17, 3, 90, "B");
+    zero_rows_52_to_59();
+    text(0, 3, 110, "Your real name :");
+    open_field(17, 3, 22);
+    EXPECT_EQ(first_difference(frames()[9], expected, 0, 200), "") << "the real name's field opened";
+}
+
 TEST_F(QuestionnaireTest, TheMenuLinesAreGoneWhenTheExperienceQuestionOpens) {
     ASSERT_EQ(run(keys_to_position + "c{Enter}"), 3);
     // Text rows 8 to 10 (pixel rows 120 to 149) hold only the new question and its field.
@@ -174,6 +269,8 @@ TEST_F(QuestionnaireTest, TheMeltAfterTheExperienceQuestionsSparesTheTitle) {
         // The title's pixel rows above the melted area are as drawn.
         std::vector<std::uint8_t> const title = drawn({{16, 0, 127, "ZHQ APP"}});
         EXPECT_EQ(pixel_rows(shown(), 0, 20), pixel_rows(title.data(), 0, 20));
+        // From the title's last two pixel rows down, the picture Enter's redraw showed melts as the rule says.
+        expect_melt_passes(frames(), frames().size() - 32, 30, 20);
     }
 }
 
@@ -186,6 +283,8 @@ TEST_F(QuestionnaireTest, TheClosingLineWaitsForAKeyThenTheScreenMelts) {
 
     ASSERT_EQ(run(answers + "k"), -1);
     EXPECT_EQ(after_last_key(trace()), melt_passes(30));
+    // All of the picture with the closing line melts, title and all.
+    expect_melt_passes(frames(), frames().size() - 31, 30, 0);
 }
 
 TEST_F(QuestionnaireTest, KeysWaitingWhenTheFormStartsAreDiscarded) {

@@ -10,23 +10,14 @@
 #include <vector>
 
 #include "support/installed_machine.h"
+#include "support/reference_drawing.h"
+#include "support/test_helpers.h"
 
 namespace {
 
 constexpr int width = 320;
 
 std::uint8_t byte_of(int value) { return static_cast<std::uint8_t>(value); }
-int signed_at(std::vector<std::uint8_t> const& frame, int x, int y) {
-    return static_cast<std::int8_t>(frame[width * y + x]);
-}
-
-// The rule itself, written out: the eight neighbours by linear offset, summed as signed bytes, floor of /8.
-void reference_smooth(std::vector<std::uint8_t>& frame, int offset) {
-    int sum = 0;
-    for (int delta : {-321, -320, -319, -1, 1, 319, 320, 321}) sum += static_cast<std::int8_t>(frame[offset + delta]);
-    int const quotient = sum >= 0 ? sum / 8 : -((-sum + 7) / 8);
-    frame[offset] = byte_of(quotient);
-}
 
 class Smoothing : public ::testing::Test {
 protected:
@@ -186,36 +177,38 @@ TEST_F(Smoothing, NoPassesChangeAndShowNothingAndEmptyAreasStillShowEachPass) {
     }
 }
 
-// Every area the program melts, over a busy picture, against the rule applied pixel by pixel. The form's areas
-// reach row 0 and the last column, where the picture holds only zeros, as it does there in the program.
-TEST_F(Smoothing, TheProgramsAreasMeltAsTheRuleSays) {
+// Areas melted over busy pictures, against the rule applied pixel by pixel: every area the program melts, on a
+// picture with something only where the program draws (rows 8 to 189), since the form's areas reach row 0 and
+// the last column; and areas at the left and right edges, whose neighbours lie round the row ends, on a
+// picture busy everywhere. The melt sums each row ahead in its own way; only the rule counts.
+TEST_F(Smoothing, AreasMeltAsTheRuleSays) {
     struct Area {
         int count, x0, x1, y0, y1;
+        bool busy_everywhere;
     };
     Area const areas[] = {
-        {2, 4, 90, 13, 98}, {2, 222, 308, 14, 98}, {2, 64, 245, 118, 198}, {2, 87, 223, 5, 120},
-        {2, 0, 319, 20, 198}, {2, 0, 319, 0, 198},
+        {2, 4, 90, 13, 98, false},   {2, 222, 308, 14, 98, false}, {2, 64, 245, 118, 198, false},
+        {2, 87, 223, 5, 120, false}, {2, 0, 319, 20, 198, false},  {2, 0, 319, 0, 198, false},
+        {3, 0, 319, 2, 197, true},   {2, 4, 90, 13, 98, true},     {2, 64, 245, 118, 198, true},
+        {1, 0, 0, 5, 9, true},       {1, 319, 319, 5, 9, true},    {2, 0, 1, 3, 7, true},
+        {2, 318, 319, 3, 7, true},   {1, 10, 10, 10, 10, true},
     };
     std::mt19937 random(7);
-    for (auto const& [count, x0, x1, y0, y1] : areas) {
-        SCOPED_TRACE(::testing::Message() << x0 << ".." << x1 << " x " << y0 << ".." << y1);
+    for (auto const& [count, x0, x1, y0, y1, busy_everywhere] : areas) {
+        SCOPED_TRACE(::testing::Message() << x0 << ".." << x1 << " x " << y0 << ".." << y1
+                                          << (busy_everywhere ? ", busy everywhere" : ""));
         // A heap block of exactly the picture's size, so that a read outside it is caught by the sanitizer.
         auto const picture = std::make_unique<std::uint8_t[]>(64000);
         std::vector<std::uint8_t> expected(64000, 0);
-        for (int y = 8; y < 190; ++y) {
+        // A mix of zeros, small values of both signs and extremes.
+        for (int y = busy_everywhere ? 0 : 8; y < (busy_everywhere ? 200 : 190); ++y) {
             for (int x = 0; x < width; ++x) {
                 unsigned const pick = random() % 4;
                 expected[width * y + x] = pick == 0 ? 0 : pick == 1 ? byte_of(random()) : byte_of(random() % 9 - 4);
             }
         }
         std::copy(expected.begin(), expected.end(), picture.get());
-        for (int pass = 0; pass < count; ++pass) {
-            for (int y = y0; y <= y1; ++y) {
-                for (int x = x0; x <= x1; ++x) {
-                    if (expected[width * y + x] != 0) reference_smooth(expected, width * y + x);
-                }
-            }
-        }
+        reference::melt(expected.data(), count, x0, x1, y0, y1);
         melt_region(picture.get(), count, x0, x1, y0, y1);
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), picture.get()));
     }
@@ -227,13 +220,15 @@ TEST_F(Smoothing, ACellGlowSmoothsItsCellAndTheColumnToItsLeft) {
         int x, y;
         int first_column;
     };
-    std::mt19937 random(14);
+    unsigned seed = 14;
     for (auto const& [x, y, first_column] : {Cell{0, 8, 0}, Cell{8, 22, 7}, Cell{312, 176, 311}, Cell{160, 92, 159}}) {
         SCOPED_TRACE(::testing::Message() << "cell at " << x << ", " << y);
-        for (auto& pixel : m_frame) pixel = random() % 3 == 0 ? 0 : byte_of(random());
+        m_frame = busy_frame(seed++);
         std::vector<std::uint8_t> expected = m_frame;
         for (int row = y; row < y + 14; ++row) {
-            for (int column = first_column; column <= x + 7; ++column) reference_smooth(expected, width * row + column);
+            for (int column = first_column; column <= x + 7; ++column) {
+                reference::smooth_pixel(expected.data(), width * row + column);
+            }
         }
         glow_cell(m_frame.data(), x, y);
         EXPECT_TRUE(m_frame == expected);

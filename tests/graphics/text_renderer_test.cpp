@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "support/installed_machine.h"
+#include "support/reference_drawing.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -47,31 +48,6 @@ protected:
     std::uint8_t const* m_previous_glyphs = nullptr;
     InstalledMachine m_installed;
 };
-
-// The rule written out: the cell overwritten bit by bit, then the glow over the cell and the column to its left.
-void reference_smooth(Frame& frame, int offset) {
-    int sum = 0;
-    for (int delta : {-321, -320, -319, -1, 1, 319, 320, 321}) sum += static_cast<std::int8_t>(frame[offset + delta]);
-    frame[offset] = static_cast<std::uint8_t>(sum >= 0 ? sum / 8 : -((-sum + 7) / 8));
-}
-
-void reference_cell(Frame& frame, int x, int y, Glyph const& glyph, std::uint8_t colour) {
-    for (int r = 0; r < 14; ++r) {
-        for (int k = 0; k < 8; ++k) frame[width * (y + r) + x + k] = (glyph[r] & (0x80 >> k)) ? colour : 0;
-    }
-    for (int row = y; row < y + 14; ++row) {
-        for (int column = x == 0 ? 0 : x - 1; column <= x + 7; ++column) reference_smooth(frame, width * row + column);
-    }
-}
-
-Frame busy_frame() {
-    Frame frame(64000);
-    std::mt19937 random(23);
-    for (auto& pixel : frame) pixel = random() % 3 == 0 ? 0 : static_cast<std::uint8_t>(random());
-    return frame;
-}
-
-int signed_at(Frame const& frame, int x, int y) { return static_cast<std::int8_t>(frame[width * y + x]); }
 
 TEST_F(TextRenderer, ACellIsOverwrittenAndGlowsAtOnceWithoutBeingShown) {
     Frame frame(64000, 0);
@@ -120,9 +96,10 @@ TEST_F(TextRenderer, TextWrapsBreaksAtLineFeedsAndIsCutOffBelowTheGrid) {
     };
     for (auto const& [name, col, row, text, cells] : cases) {
         SCOPED_TRACE(name);
-        Frame frame = busy_frame();
+        Frame frame = busy_frame(23);
         Frame expected = frame;
-        for (auto const& [x, y, code] : cells) reference_cell(expected, x, y, glyph_of(code), 90);
+        // Each cell overwritten bit by bit, then the glow over the cell and the column to its left.
+        for (auto const& [x, y, code] : cells) reference::draw_cell(expected.data(), glyph_of(code).data(), x, y, 90);
         draw_text(frame.data(), col, row, 90, text.c_str());
         EXPECT_TRUE(frame == expected);
     }

@@ -192,15 +192,24 @@ int worst_difference(Output const& output, IndexedPicture const& picture, RgbPal
 }
 
 // One scaler through all the cases, asked only for changes: a plan or pixels kept from the size before would
-// show. Then a few short runs of pixels change, as the plasma's do, and only they are drawn again.
-TEST(PictureScaler, EqualsSharpEnlargementThenLinearFilteringAtTheWindowsSizes) {
+// show. Then a few short runs of pixels change, as the plasma's do, and only they are drawn again. Most sizes
+// are a tenth of the window's (the 320x200 picture and the 720x400 text screen in the usual windows), which
+// plan alike: the same whole enlargement factors, the same lengths of unmixed runs, columns mixed or not, bars
+// on the same sides.
+TEST(PictureScaler, EqualsSharpEnlargementThenLinearFilteringAsTheWindowsSizesPlanIt) {
     struct Case {
         int picture_width, picture_height, output_width, output_height;
     };
     Case const cases[] = {
-        {320, 200, 960, 720},  {320, 200, 1000, 700}, {720, 400, 960, 720}, {720, 400, 1000, 700},
-        {320, 200, 1280, 720}, {320, 200, 320, 240},  {720, 400, 320, 240},  // smaller than the picture
-        {7, 5, 23, 19},        {320, 200, 1920, 1080},
+        {32, 20, 96, 72},    // 320x200 in 960x720: columns enlarged 3 times exactly, rows 4 times and mixed
+        {32, 20, 100, 70},   // 320x200 in 1000x700: bars left and right, runs of 1 and 2 between mixed columns
+        {72, 40, 96, 72},    // 720x400 in 960x720: enlarged twice, some pixels only in mixed columns
+        {72, 40, 100, 70},   // 720x400 in 1000x700
+        {32, 20, 128, 72},   // 320x200 in 1280x720: the 960x720 plan between wide bars
+        {32, 20, 32, 24},    // 320x200 in 320x240: columns as they are, rows doubled and mixed
+        {72, 40, 32, 24},    // 720x400 in 320x240: smaller than the picture, every column mixed
+        {7, 5, 23, 19},      // bars above and below, runs of 2 and 3
+        {32, 20, 192, 108},  // 320x200 in 1920x1080: runs of 4, enlarged 5 and 6 times
     };
     std::mt19937 random(1996);
     RgbPalette palette;

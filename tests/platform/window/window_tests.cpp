@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "../support/text_lines.h"
 #include "x_session.h"
 
 namespace {
@@ -85,13 +86,6 @@ bool shows_plasma(Screenshot const& shot, Layout const& layout) {
 
 bool shows_warm_text(Screenshot const& shot, PictureRect const& rect) {
     return count_pixels(shot, filling_960_by_720, rect, is_warm).matching >= 100;
-}
-
-std::vector<std::string> lines_of(std::string const& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 std::vector<std::string> lines_starting(std::string const& text, std::string const& start) {
