@@ -15,7 +15,8 @@
 #include "form/field_cells.h"
 #include "graphics/text_renderer.h"
 #include "platform/backend.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/picture_output.h"
 #include "platform/machine.h"
 #include "support/reference_drawing.h"
 #include "support/run_headless.h"
@@ -67,32 +68,20 @@ std::string first_difference(Frame const& shown, Frame const& expected, int firs
     return "";
 }
 
-// A headless machine that keeps a copy of every picture presented; in the form only a show presents one.
-class PictureKeepingBackend final : public Backend {
-public:
-    PictureKeepingBackend(std::string_view keys, std::ostream& out, std::ostream& err)
-        : m_keys(parse_key_script(keys), out, err) {}
-
-    void present(Machine const& machine) override {
-        shown.emplace_back(machine.picture.begin(), machine.picture.end());
-    }
-    void wait_for_retrace(Machine const& machine) override { m_keys.wait_for_retrace(machine); }
-    void collect_keys(KeyBuffer& keys, KeyWait wait) override { m_keys.collect_keys(keys, wait); }
-    void write_stdout(std::string_view text) override { m_keys.write_stdout(text); }
-
-    std::vector<Frame> shown;
-
-private:
-    HeadlessBackend m_keys;
+// A headless machine that keeps a copy of every picture shown.
+struct ShownPictures final : PictureOutput {
+    void picture_shown(Machine const& machine) override { frames.emplace_back(machine.picture.begin(), machine.picture.end()); }
+    std::vector<Frame> frames;
 };
 
 struct FormMachine {
-    explicit FormMachine(std::string_view keys) : backend(keys, out, err) {
-        install_machine(backend, {&trace, nullptr});
+    explicit FormMachine(std::string_view keys) : backend(parse_key_script(keys), out) {
+        install_machine(backend, {&trace, &shown, &err});
     }
 
     std::ostringstream out, err, trace;
-    PictureKeepingBackend backend;
+    ShownPictures shown;
+    HeadlessBackend backend;
 };
 
 // Melt passes over (0..319, y0..198) shown as frames first + 1 to first + count, against the rule applied to the
@@ -125,7 +114,7 @@ protected:
     }
 
     std::uint8_t const* shown() const { return machine().picture.data(); }
-    std::vector<Frame> const& frames() const { return m_machine->backend.shown; }
+    std::vector<Frame> const& frames() const { return m_machine->shown.frames; }
     std::vector<std::string> trace() const { return lines_of(m_machine->trace.str()); }
 
     // An empty frame with these texts drawn on it, in this order.

@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "../support/text_lines.h"
+#include "support/text_lines.h"
 #include "x_session.h"
 
 namespace {
