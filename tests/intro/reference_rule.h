@@ -25,6 +25,15 @@ inline int texture_value(int i, int j) {
     return static_cast<int>((u + w) * 68);
 }
 
+// The 65536 bytes, entry (i, j) at 256 i + j.
+inline std::vector<std::uint8_t> texture() {
+    std::vector<std::uint8_t> bytes(65536);
+    for (int i = 0; i < 256; ++i) {
+        for (int j = 0; j < 256; ++j) bytes[256 * i + j] = static_cast<std::uint8_t>(texture_value(i, j));
+    }
+    return bytes;
+}
+
 struct Offsets {
     int l, h;
 };

@@ -130,10 +130,7 @@ TEST(TitleIntro, ShowsAHundredPlasmaFramesThenNinetyFiveMeltPasses) {
     }
 
     // Frame n shows a = 2(n - 1).
-    std::vector<std::uint8_t> texture(65536);
-    for (int i = 0; i < 256; ++i) {
-        for (int j = 0; j < 256; ++j) texture[256 * i + j] = static_cast<std::uint8_t>(reference::texture_value(i, j));
-    }
+    std::vector<std::uint8_t> const texture = reference::texture();
     int near_integer = 0, doubles_differ = 0;
     for (int n = 0; n < 100; ++n) {
         int const a = 2 * n;
