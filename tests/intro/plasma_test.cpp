@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <random>
 #include <vector>
 
@@ -34,7 +33,8 @@ TEST(PlasmaOffsets, ListedFramesIncludingThoseThatDoublesGetWrongAndTheWrap) {
     }
 }
 
-// The tests' own reference rule gives the listed offsets, where plain doubles get two wrong.
+// The tests' own reference rule gives the listed offsets, where plain doubles get two wrong; every frame is
+// checked against that rule below.
 TEST(PlasmaReference, GivesTheListedOffsetsWhereDoublesGetTwoWrong) {
     for (auto const& [a, l, h, l_in_doubles, h_in_doubles] : listed_frames) {
         SCOPED_TRACE(a);
@@ -45,6 +45,30 @@ TEST(PlasmaReference, GivesTheListedOffsetsWhereDoublesGetTwoWrong) {
         EXPECT_EQ(in_doubles.l, l_in_doubles);
         EXPECT_EQ(in_doubles.h, h_in_doubles);
     }
+}
+
+// The frame counter only takes even values.
+TEST(PlasmaOffsets, EveryFrameFollowsTheRule) {
+    int wrong = 0;
+    for (int a = -32768; a < 32768; a += 2) {
+        reference::Offsets const expected = reference::offsets(a);
+        PlasmaOffsets const actual = plasma_offsets(static_cast<std::int16_t>(a));
+        if (actual != PlasmaOffsets{expected.l, expected.h} && ++wrong <= 5) {
+            ADD_FAILURE() << "frame " << a << ": (" << actual.l << ", " << actual.h << ") instead of (" << expected.l
+                          << ", " << expected.h << ")";
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(PlasmaWave, TheTermOfEveryAngleFollowsTheRule) {
+    int wrong = 0;
+    for (int d = -32768; d < 32768; ++d) {
+        auto const degrees = static_cast<std::int16_t>(d);
+        ::testing::AssertionResult const same = same_value(reference::wave_term(degrees), wave_term(degrees));
+        if (!same && ++wrong <= 5) ADD_FAILURE() << d << " degrees: " << same.message();
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(PlasmaOffsets, StayInTheirRangesSoThatNoReadLeavesATextureRow) {
@@ -167,8 +191,7 @@ TEST(PlasmaReference, TheCheckedFramesHoldTermsNextToAnIntegerWhereDoublesDiffer
         reference::Offsets const o = reference::offsets(a);
         for (int i = 0; i < plasma_rows; ++i) {
             for (int j = 0; j < plasma_columns; ++j) {
-                long double const term = reference::wave_term(reference::wave_angle(a, i, j));
-                near_integer += std::fabs(term - std::round(term)) < 1e-12L;
+                near_integer += reference::wave_term_near_an_integer(reference::wave_angle(a, i, j));
                 doubles_differ += reference::plasma_pixel_in_doubles(texture.data(), o, a, i, j) !=
                                   reference::plasma_pixel(texture.data(), o, a, i, j);
             }

@@ -142,8 +142,7 @@ TEST(TitleIntro, ShowsAHundredPlasmaFramesThenNinetyFiveMeltPasses) {
                 wrong += frames[n][width * (i + 18) + j + 7] != expected;
                 wrong += frames[n][width * (i + 18) + j + 225] != expected;
                 if (i < 37) wrong += frames[n][width * (2 * i + 124) + 2 * j + 76] != expected;
-                long double const term = reference::wave_term(reference::wave_angle(a, i, j));
-                near_integer += std::fabs(term - std::round(term)) < 1e-12L;
+                near_integer += reference::wave_term_near_an_integer(reference::wave_angle(a, i, j));
                 doubles_differ += reference::plasma_pixel_in_doubles(texture.data(), o, a, i, j) != expected;
             }
         }
