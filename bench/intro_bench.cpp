@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "control/memory_blocks.h"
+#include "intro/extended_degrees.h"
 #include "intro/graphics_start.h"
 #include "intro/plasma.h"
 
@@ -30,5 +31,15 @@ void plasma_frame(benchmark::State& state) {
     }
 }
 BENCHMARK(plasma_frame)->Unit(benchmark::kMicrosecond);
+
+// The angle, sine and cosine of one frame's offsets, in the extended format, over the frame counters in turn.
+void extended_sine_and_cosine(benchmark::State& state) {
+    std::int16_t a = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sine_and_cosine_of_degrees(a));
+        a = static_cast<std::int16_t>(a + 2);
+    }
+}
+BENCHMARK(extended_sine_and_cosine)->Unit(benchmark::kNanosecond);
 
 }  // namespace

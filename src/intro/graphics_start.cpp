@@ -25,12 +25,15 @@ void build_texture(std::uint8_t* texture) {
     for (int d = 1 - texture_side; d < texture_side; ++d) {
         difference_sines[d + texture_side - 1] = sine_of_degrees(static_cast<std::int16_t>(d));
     }
+    std::array<Extended, texture_side> columns;
+    for (int j = 0; j < texture_side; ++j) columns[j] = Extended{j};
+    Extended const sixty_eight{68};
     for (int i = 0; i < texture_side; ++i) {
         for (int j = 0; j < texture_side; ++j) {
-            Extended const u = row_cosines[i] * j / 100;
+            Extended const u = divide_by<100>(row_cosines[i] * columns[j]);
             Extended const w = difference_sines[i - j + texture_side - 1];
-            Extended const v = (u + w) * 68;
-            texture[texture_side * i + j] = static_cast<std::uint8_t>(truncate_extended(v));
+            Extended const v = (u + w) * sixty_eight;
+            texture[texture_side * i + j] = static_cast<std::uint8_t>(truncate_towards_zero(v));
         }
     }
 }

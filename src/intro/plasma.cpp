@@ -1,8 +1,8 @@
 #include "intro/plasma.h"
 
 #include <array>
-#include <cmath>
 #include <cstring>
+#include <deque>
 
 #include "graphics/frame_buffer.h"
 #include "intro/extended_degrees.h"
@@ -13,11 +13,12 @@ namespace {
 constexpr int wave_count = plasma_rows + plasma_columns - 1;  // j - i runs from -73 to 79
 constexpr int bottom_rows = 37;
 
-// The wave term cos(d) * 80 of one diagonal, with what the fast sum below needs to know about it.
+// What a frame needs to know of the wave term cos(d) * 80 of one diagonal.
 struct Wave {
-    Extended term = 0;
     int floor = 0;
-    bool near_an_integer = false;
+    // Where the term lies at or next to an integer, trunc(term + t) in full for each texture value t, by its
+    // byte: there the rounding of the sum decides.
+    std::uint8_t const* exact_sums = nullptr;
     bool known = false;
 };
 
@@ -25,12 +26,21 @@ struct Wave {
 // ten of their diagonals.
 Wave const& wave_at(std::int16_t degrees) {
     static std::array<Wave, 65536> waves;
+    static std::deque<std::array<std::uint8_t, 256>> exact_sums;  // for 1009 of the 65536 terms
     Wave& wave = waves[static_cast<std::uint16_t>(degrees)];
     if (!wave.known) {
-        wave.term = cosine_of_degrees(degrees) * 80;
-        Extended const below = std::floor(wave.term);
-        wave.floor = static_cast<int>(below);
-        wave.near_an_integer = std::fmin(wave.term - below, below + 1 - wave.term) < 0x1p-40L;
+        Extended const term = wave_term(degrees);
+        wave.floor = truncate_towards_zero(term);
+        if (term < Extended{wave.floor}) --wave.floor;
+        Extended const closeness{0x1p-40};
+        if (term - Extended{wave.floor} < closeness || Extended{wave.floor + 1} - term < closeness) {
+            std::array<std::uint8_t, 256>& sums = exact_sums.emplace_back();
+            for (int t = -128; t < 128; ++t) {
+                auto const sum = truncate_towards_zero(term + Extended{t});
+                sums[static_cast<std::uint8_t>(t)] = static_cast<std::uint8_t>(sum);
+            }
+            wave.exact_sums = sums.data();
+        }
         wave.known = true;
     }
     return wave;
@@ -46,10 +56,12 @@ std::uint8_t wave_plus_texture(std::int8_t floor_of_term, std::int8_t t) {
 
 }  // namespace
 
+Extended wave_term(std::int16_t degrees) { return cosine_of_degrees(degrees) * Extended{80}; }
+
 PlasmaOffsets plasma_offsets(std::int16_t a) {
-    Extended const s = sine_of_degrees(a);
-    Extended const c = cosine_of_degrees(a);
-    return {truncate_extended((s + 2 - c) * 40), truncate_extended((s + 1) * 90)};
+    auto const [s, c] = sine_and_cosine_of_degrees(a);
+    return {truncate_towards_zero((s + Extended{2} - c) * Extended{40}),
+            truncate_towards_zero((s + Extended{1}) * Extended{90})};
 }
 
 void draw_plasma_frame(std::uint8_t* frame, std::uint8_t const* texture, std::int16_t a) {
@@ -57,16 +69,16 @@ void draw_plasma_frame(std::uint8_t* frame, std::uint8_t const* texture, std::in
     auto const wave_angle = static_cast<std::int16_t>(5 * a);
     // Diagonal k holds the pixels with j - i = k - (rows - 1), so that a row reads its diagonals left to right.
     std::array<std::int8_t, wave_count> floors;
-    struct FullSum {
+    struct ExactDiagonal {
         int diagonal;
-        Extended term;
+        std::uint8_t const* sums;
     };
-    std::array<FullSum, wave_count> full_sums;  // the diagonals whose term lies at or next to an integer
-    int full_sum_count = 0;
+    std::array<ExactDiagonal, wave_count> exact_diagonals;  // those whose term lies at or next to an integer
+    int exact_count = 0;
     for (int k = 0; k < wave_count; ++k) {
         Wave const& wave = wave_at(static_cast<std::int16_t>(wave_angle - (k - (plasma_rows - 1))));
         floors[k] = static_cast<std::int8_t>(wave.floor);
-        if (wave.near_an_integer) full_sums[full_sum_count++] = {k, wave.term};
+        if (wave.exact_sums != nullptr) exact_diagonals[exact_count++] = {k, wave.exact_sums};
     }
 
     for (int i = 0; i < plasma_rows; ++i) {
@@ -74,10 +86,10 @@ void draw_plasma_frame(std::uint8_t* frame, std::uint8_t const* texture, std::in
         int const first_diagonal = plasma_rows - 1 - i;  // that of (i, 0)
         std::array<std::uint8_t, plasma_columns> row;
         for (int j = 0; j < plasma_columns; ++j) row[j] = wave_plus_texture(floors[first_diagonal + j], t[j]);
-        for (int n = 0; n < full_sum_count; ++n) {
-            int const j = full_sums[n].diagonal - first_diagonal;
+        for (int n = 0; n < exact_count; ++n) {
+            int const j = exact_diagonals[n].diagonal - first_diagonal;
             if (j < 0 || j >= plasma_columns) continue;
-            row[j] = static_cast<std::uint8_t>(truncate_extended(full_sums[n].term + t[j]));
+            row[j] = exact_diagonals[n].sums[static_cast<std::uint8_t>(t[j])];
         }
 
         std::uint8_t* panels_row = frame + frame_width * (i + 18);

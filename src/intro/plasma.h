@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "intro/extended.h"
+
 inline constexpr int plasma_rows = 74;
 inline constexpr int plasma_columns = 80;
 
@@ -14,6 +16,9 @@ struct PlasmaOffsets {
     int h = 0;  // 0 to 180
     bool operator==(PlasmaOffsets const&) const = default;
 };
+
+// The wave term cos(d) * 80 of the diagonals at angle d (degrees), in the extended format.
+Extended wave_term(std::int16_t degrees);
 
 // l = trunc((sin a + 2 - cos a) * 40), h = trunc((sin a + 1) * 90), a in degrees.
 PlasmaOffsets plasma_offsets(std::int16_t a);

@@ -21,28 +21,37 @@ std::vector<std::uint8_t> built_texture() {
     return texture;
 }
 
-TEST(Texture, EntriesIncludingThoseThatDoublesGetWrong) {
-    struct Case {
-        int i, j;
-        int value;             // before the low byte is taken
-        int value_in_doubles;  // what plain double arithmetic gives
-    };
-    Case const cases[] = {
-        {0, 0, 0, 0},
-        {60, 10, 45, 45},         // v = 45.29
-        {0, 200, 159, 159},       // the byte 159, read back as -97
-        {0, 255, 239, 239},       // the byte 239, read as -17
-        {30, 240, 33, 34},        // v just below 34
-        {140, 50, 85, 84},        // v just above 85
-        {210, 0, -33, -34},       // v just above -34: the byte 223
-        {60, 150, -170, -170},    // exactly -170: the byte 86
-        {240, 150, 170, 170},     // exactly 170: the byte 170, read as -86
-        {179, 255, -239, -239},   // the lowest value, v = -239.15
-    };
+struct ListedEntry {
+    int i, j;
+    int value;             // before the low byte is taken
+    int value_in_doubles;  // what plain double arithmetic gives
+};
+constexpr ListedEntry listed_entries[] = {
+    {0, 0, 0, 0},
+    {60, 10, 45, 45},         // v = 45.29
+    {0, 200, 159, 159},       // the byte 159, read back as -97
+    {0, 255, 239, 239},       // the byte 239, read as -17
+    {30, 240, 33, 34},        // v just below 34
+    {140, 50, 85, 84},        // v just above 85
+    {210, 0, -33, -34},       // v just above -34: the byte 223
+    {60, 150, -170, -170},    // exactly -170: the byte 86
+    {240, 150, 170, 170},     // exactly 170: the byte 170, read as -86
+    {179, 255, -239, -239},   // the lowest value, v = -239.15
+};
+
+TEST(Texture, ListedEntriesIncludingThoseThatDoublesGetWrong) {
     std::vector<std::uint8_t> const texture = built_texture();
-    for (auto const& [i, j, value, value_in_doubles] : cases) {
+    for (auto const& [i, j, value, value_in_doubles] : listed_entries) {
         SCOPED_TRACE(::testing::Message() << "entry (" << i << ", " << j << ")");
         EXPECT_EQ(texture[256 * i + j], static_cast<std::uint8_t>(value));
+    }
+}
+
+// The tests' own reference rule gives the listed entries, where plain doubles get three wrong; the whole texture
+// is checked against that rule below.
+TEST(TextureReference, GivesTheListedEntriesWhereDoublesGetThreeWrong) {
+    for (auto const& [i, j, value, value_in_doubles] : listed_entries) {
+        SCOPED_TRACE(::testing::Message() << "entry (" << i << ", " << j << ")");
         EXPECT_EQ(reference::texture_value(i, j), value);
         EXPECT_EQ(reference::texture_value_in_doubles(i, j), value_in_doubles);
     }
@@ -50,11 +59,12 @@ TEST(Texture, EntriesIncludingThoseThatDoublesGetWrong) {
 
 TEST(Texture, EveryEntryFollowsTheRuleAndEveryByteOccurs) {
     std::vector<std::uint8_t> const texture = built_texture();
+    std::vector<std::uint8_t> const reference_texture = reference::texture();
     std::set<int> bytes;
     int wrong = 0;
     for (int i = 0; i < 256; ++i) {
         for (int j = 0; j < 256; ++j) {
-            auto const expected = static_cast<std::uint8_t>(reference::texture_value(i, j));
+            std::uint8_t const expected = reference_texture[256 * i + j];
             if (texture[256 * i + j] != expected && ++wrong <= 5) {
                 ADD_FAILURE() << "entry (" << i << ", " << j << ") is " << int{texture[256 * i + j]} << ", not "
                               << int{expected};
@@ -107,7 +117,7 @@ TEST_F(GraphicsStart, SetsTheModeFontAndCoolPaletteClearsTheFrameAndBuildsTheTex
     EXPECT_EQ(std::count(machine().picture.begin(), machine().picture.end(), 0), 64000);  // black
     EXPECT_EQ(g_font_glyphs, get_font_8x14());
     EXPECT_EQ(std::count(m_frame.begin(), m_frame.end(), 0), 64000);
-    EXPECT_TRUE(m_texture == built_texture());
+    EXPECT_TRUE(m_texture == reference::texture());
     EXPECT_EQ(m_texture[256 * 0 + 200], 159);
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <random>
 #include <vector>
 
@@ -14,26 +13,62 @@ namespace {
 
 constexpr int width = 320;
 
-TEST(PlasmaOffsets, IncludingTheFramesThatDoublesGetWrongAndTheWrap) {
-    struct Case {
-        int a;
-        int l, h;
-        int l_in_doubles, h_in_doubles;
-    };
-    Case const cases[] = {
-        {0, 40, 90, 40, 90},       // s = 0, c = 1: texture rows 90 to 163
-        {30, 65, 134, 65, 135},    // s just below 1/2
-        {90, 119, 180, 120, 180},  // c = +6.1e-17, so s + 2 - c is just below 3
-        {32766, 44, 99, 44, 99},   // the last frame before the counter wraps
-        {-32768, 34, 77, 34, 77},  // and the first after it: 16 degrees on
-    };
-    for (auto const& [a, l, h, l_in_doubles, h_in_doubles] : cases) {
+struct ListedFrame {
+    int a;
+    int l, h;
+    int l_in_doubles, h_in_doubles;
+};
+constexpr ListedFrame listed_frames[] = {
+    {0, 40, 90, 40, 90},       // s = 0, c = 1: texture rows 90 to 163
+    {30, 65, 134, 65, 135},    // s just below 1/2
+    {90, 119, 180, 120, 180},  // c = +6.1e-17, so s + 2 - c is just below 3
+    {32766, 44, 99, 44, 99},   // the last frame before the counter wraps
+    {-32768, 34, 77, 34, 77},  // and the first after it: 16 degrees on
+};
+
+TEST(PlasmaOffsets, ListedFramesIncludingThoseThatDoublesGetWrongAndTheWrap) {
+    for (auto const& [a, l, h, l_in_doubles, h_in_doubles] : listed_frames) {
         SCOPED_TRACE(a);
         EXPECT_EQ(plasma_offsets(static_cast<std::int16_t>(a)), (PlasmaOffsets{l, h}));
+    }
+}
+
+// The tests' own reference rule gives the listed offsets, where plain doubles get two wrong; every frame is
+// checked against that rule below.
+TEST(PlasmaReference, GivesTheListedOffsetsWhereDoublesGetTwoWrong) {
+    for (auto const& [a, l, h, l_in_doubles, h_in_doubles] : listed_frames) {
+        SCOPED_TRACE(a);
+        reference::Offsets const rule = reference::offsets(a);
+        EXPECT_EQ(rule.l, l);
+        EXPECT_EQ(rule.h, h);
         reference::Offsets const in_doubles = reference::offsets_in_doubles(a);
         EXPECT_EQ(in_doubles.l, l_in_doubles);
         EXPECT_EQ(in_doubles.h, h_in_doubles);
     }
+}
+
+// The frame counter only takes even values.
+TEST(PlasmaOffsets, EveryFrameFollowsTheRule) {
+    int wrong = 0;
+    for (int a = -32768; a < 32768; a += 2) {
+        reference::Offsets const expected = reference::offsets(a);
+        PlasmaOffsets const actual = plasma_offsets(static_cast<std::int16_t>(a));
+        if (actual != PlasmaOffsets{expected.l, expected.h} && ++wrong <= 5) {
+            ADD_FAILURE() << "frame " << a << ": (" << actual.l << ", " << actual.h << ") instead of (" << expected.l
+                          << ", " << expected.h << ")";
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(PlasmaWave, TheTermOfEveryAngleFollowsTheRule) {
+    int wrong = 0;
+    for (int d = -32768; d < 32768; ++d) {
+        auto const degrees = static_cast<std::int16_t>(d);
+        ::testing::AssertionResult const same = same_value(reference::wave_term(degrees), wave_term(degrees));
+        if (!same && ++wrong <= 5) ADD_FAILURE() << d << " degrees: " << same.message();
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(PlasmaOffsets, StayInTheirRangesSoThatNoReadLeavesATextureRow) {
@@ -107,13 +142,19 @@ bool inside_a_panel(int x, int y) {
     return side || bottom;
 }
 
-// Every pixel of a frame against the rule, over a random texture, with the frame left untouched outside the
-// three panels. Among them are points whose term lies within 1e-12 of an integer, where doubles give others.
-TEST_F(PlasmaFrame, EveryPanelPixelFollowsTheRule) {
+std::vector<std::uint8_t> random_texture() {
     std::mt19937 random(1996);
-    for (auto& entry : m_texture) entry = static_cast<std::uint8_t>(random());
-    int near_integer = 0, doubles_differ = 0;
-    for (int a : {0, 2, 18, 30, 36, 90, 6552, 6554, 13106, 16384, 32766, -32768, -2}) {
+    std::vector<std::uint8_t> texture(65536);
+    for (auto& entry : texture) entry = static_cast<std::uint8_t>(random());
+    return texture;
+}
+constexpr int checked_frames[] = {0, 2, 18, 30, 36, 90, 6552, 6554, 13106, 16384, 32766, -32768, -2};
+
+// Every pixel of a frame against the rule, over a random texture, with the frame left untouched outside the
+// three panels.
+TEST_F(PlasmaFrame, EveryPanelPixelFollowsTheRule) {
+    m_texture = random_texture();
+    for (int a : checked_frames) {
         SCOPED_TRACE(a);
         std::fill(m_frame.begin(), m_frame.end(), 0xEE);
         draw_plasma_frame(m_frame.data(), m_texture.data(), static_cast<std::int16_t>(a));
@@ -128,9 +169,6 @@ TEST_F(PlasmaFrame, EveryPanelPixelFollowsTheRule) {
                     int const bottom = width * (2 * i + 124) + 2 * j + 76;
                     for (int d : {0, 1, width, width + 1}) wrong += m_frame[bottom + d] != expected;
                 }
-                long double const term = reference::wave_term(reference::wave_angle(a, i, j));
-                near_integer += std::fabs(term - std::round(term)) < 1e-12L;
-                doubles_differ += reference::plasma_pixel_in_doubles(m_texture.data(), o, a, i, j) != expected;
             }
         }
         EXPECT_EQ(wrong, 0);
@@ -139,6 +177,23 @@ TEST_F(PlasmaFrame, EveryPanelPixelFollowsTheRule) {
                 if (!inside_a_panel(x, y)) {
                     ASSERT_EQ(m_frame[width * y + x], 0xEE) << x << ", " << y;
                 }
+            }
+        }
+    }
+}
+
+// The frames checked above hold points whose term lies within 1e-12 of an integer, and points where plain
+// doubles give another pixel than the tests' own reference rule.
+TEST(PlasmaReference, TheCheckedFramesHoldTermsNextToAnIntegerWhereDoublesDiffer) {
+    std::vector<std::uint8_t> const texture = random_texture();
+    int near_integer = 0, doubles_differ = 0;
+    for (int a : checked_frames) {
+        reference::Offsets const o = reference::offsets(a);
+        for (int i = 0; i < plasma_rows; ++i) {
+            for (int j = 0; j < plasma_columns; ++j) {
+                near_integer += reference::wave_term_near_an_integer(reference::wave_angle(a, i, j));
+                doubles_differ += reference::plasma_pixel_in_doubles(texture.data(), o, a, i, j) !=
+                                  reference::plasma_pixel(texture.data(), o, a, i, j);
             }
         }
     }

@@ -130,10 +130,7 @@ TEST(TitleIntro, ShowsAHundredPlasmaFramesThenNinetyFiveMeltPasses) {
     }
 
     // Frame n shows a = 2(n - 1).
-    std::vector<std::uint8_t> texture(65536);
-    for (int i = 0; i < 256; ++i) {
-        for (int j = 0; j < 256; ++j) texture[256 * i + j] = static_cast<std::uint8_t>(reference::texture_value(i, j));
-    }
+    std::vector<std::uint8_t> const texture = reference::texture();
     int near_integer = 0, doubles_differ = 0;
     for (int n = 0; n < 100; ++n) {
         int const a = 2 * n;
@@ -145,8 +142,7 @@ TEST(TitleIntro, ShowsAHundredPlasmaFramesThenNinetyFiveMeltPasses) {
                 wrong += frames[n][width * (i + 18) + j + 7] != expected;
                 wrong += frames[n][width * (i + 18) + j + 225] != expected;
                 if (i < 37) wrong += frames[n][width * (2 * i + 124) + 2 * j + 76] != expected;
-                long double const term = reference::wave_term(reference::wave_angle(a, i, j));
-                near_integer += std::fabs(term - std::round(term)) < 1e-12L;
+                near_integer += reference::wave_term_near_an_integer(reference::wave_angle(a, i, j));
                 doubles_differ += reference::plasma_pixel_in_doubles(texture.data(), o, a, i, j) != expected;
             }
         }
