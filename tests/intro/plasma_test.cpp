@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "intro/graphics_start.h"
+#include "intro/intro_events.h"
 #include "intro/reference_rule.h"
 
 namespace {
@@ -136,11 +137,7 @@ TEST_F(PlasmaFrame, PixelsWorkedOutByHand) {
     }
 }
 
-bool inside_a_panel(int x, int y) {
-    bool const side = y >= 18 && y <= 91 && ((x >= 7 && x <= 86) || (x >= 225 && x <= 304));
-    bool const bottom = y >= 124 && y <= 197 && x >= 76 && x <= 235;
-    return side || bottom;
-}
+using intro_test::inside_a_panel;
 
 std::vector<std::uint8_t> random_texture() {
     std::mt19937 random(1996);
