@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/default_palettes.h"
 #include "platform/font_8x14.h"
+#include "platform/replacing_file.h"
 #include "platform/text_screen.h"
 #include "platform/trace_text.h"
 
@@ -148,6 +150,17 @@ void report_file_written(char const* name) {
     std::error_code error;
     std::filesystem::path const path = std::filesystem::absolute(name, error);
     g_backend->file_written(error ? std::string(name) : path.string());
+}
+
+bool write_whole_file(char const* name, std::string_view bytes) {
+    try {
+        ReplacingFile file(name, ReplacingFile::Sync::before_rename);
+        file.write(bytes);
+        file.put_in_place();
+        return true;
+    } catch (std::system_error const&) {
+        return false;  // the program has its own message for it
+    }
 }
 
 void exit_program(int code) { end_run(code); }

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "support/run_headless.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -115,20 +117,28 @@ TEST(ApplicationRun, EscInAnyFieldEndsWithoutAFile) {
     }
 }
 
-TEST(ApplicationRun, AnApplicationThatCannotBeWrittenEndsWithCode1AndNoFile) {
+TEST(ApplicationRun, AnApplicationThatCannotBeWrittenEndsWithCode1AndLeavesWhatHadItsName) {
+    std::string const older = "ZHQ Applicant\r\n-------------\r\n NiCK: older\r\n";
     struct Case {
         char const* name;
-        void (*make_obstacle)(fs::path const&);
-        std::set<std::string> left;
+        bool on_full_disk;  // an older file of that name on a disk with no room left; else a directory in the way
     };
-    Case const cases[] = {
-        {"a directory in the way", [](fs::path const& name) { fs::create_directory(name); }, {"zhq96-AB.app"}},
-        {"a disk that is full", [](fs::path const& name) { fs::create_symlink("/dev/full", name); }, {}},
-    };
+    Case const cases[] = {{"a directory in the way", false}, {"a full disk", true}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::path const directory = scratch_directory("application-refused");
-        c.make_obstacle(directory / "zhq96-AB.app");
+        std::optional<SmallDisk> disk;
+        fs::path directory;
+        if (c.on_full_disk) {
+            disk.emplace("application-refused-disk", 64 * 1024);
+            if (!disk->mounted()) GTEST_SKIP() << disk->why_not();
+            directory = disk->path();
+            std::ofstream(directory / "zhq96-AB.app", std::ios::binary) << older;
+            disk->fill();
+        } else {
+            directory = scratch_directory("application-refused");
+            fs::create_directory(directory / "zhq96-AB.app");
+        }
+        std::set<std::string> const before = entries_of(directory);
 
         FinishedRun const run = run_with_keys(full_application_keys, directory);
 
@@ -137,8 +147,10 @@ TEST(ApplicationRun, AnApplicationThatCannotBeWrittenEndsWithCode1AndNoFile) {
             "\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
         EXPECT_EQ(run.screen_dump,
                   screen_with({"", "App could not be created!", "Check HD space and write-protect tabs."}));
-        EXPECT_EQ(entries_of(directory), c.left);
-        if (!c.left.empty()) {
+        EXPECT_EQ(entries_of(directory), before);
+        if (c.on_full_disk) {
+            EXPECT_EQ(read_file(directory / "zhq96-AB.app"), older);
+        } else {
             EXPECT_TRUE(fs::is_empty(directory / "zhq96-AB.app"));
         }
         EXPECT_EQ(run.trace.find("DCC your application to an op on #zhq!"), std::string::npos);
