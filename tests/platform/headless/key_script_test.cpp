@@ -46,6 +46,7 @@ TEST(KeyScript, RefusesMalformedScriptsNamingTheProblem) {
         {"{wait 1}{wait 2}a", "two {wait N}"},
         {"{F13}", "unknown key {F13}"},
         {"\xFF", "UTF-8"},
+        {"\xC0\xAF", "UTF-8"},  // an overlong "/"
         {"€", "code page 437"},
         {"{}", "unknown key {}"},
     };
