@@ -55,7 +55,8 @@ bool write_whole_file(char const* name, std::string_view bytes);
 void report_file_written(char const* name);
 
 // What the program does when the user closes the window or interrupts it: the handler runs inside the next
-// service the program calls (a retrace wait, a key poll, a show) and is expected to end the program.
+// service the program calls (a retrace wait, a key poll, a show), or in this call when the user has already
+// asked, and is expected to end the program.
 using CloseHandler = void (*)();
 void set_close_handler(CloseHandler handler);
 

@@ -61,4 +61,15 @@ TEST(KeyScript, RefusesMalformedScriptsNamingTheProblem) {
     }
 }
 
+// The bound is on the bytes of the script, whatever they hold.
+TEST(KeyScript, TakesScriptsUpTo16MiB) {
+    EXPECT_EQ(parse_key_script(std::string(longest_key_script, 'a')).size(), longest_key_script);
+    try {
+        parse_key_script(std::string(longest_key_script + 1, 'a'));
+        ADD_FAILURE() << "accepted";
+    } catch (KeyScriptError const& error) {
+        EXPECT_EQ(std::string(error.what()), "the key script is 16777217 bytes long; a script may have 16777216 (16 MiB)");
+    }
+}
+
 }  // namespace
