@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "control/memory_blocks.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
 #include "support/installed_machine.h"
 #include "support/run_headless.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -47,6 +50,20 @@ TEST(AbortToDos, ClearsToTextModePrintsTheMessageAndEnds) {
     std::string expected = "\nWhat, no app??\n";
     for (int i = 2; i < 25; ++i) expected += '\n';
     EXPECT_EQ(text_screen_dump(machine()), expected);
+}
+
+// A close asked for while the program ends for a reason of its own changes nothing but the code of a run that
+// would have ended with 0: the message is the program's, and the close handler does not run.
+TEST(AbortToDos, AClosePendingMeanwhileLeavesTheMessageAsItIs) {
+    std::pair<int, int> const cases[] = {{1, 1}, {0, 143}};
+    for (auto const& [code, run_code] : cases) {
+        SCOPED_TRACE(code);
+        InstalledMachine installed;
+        set_close_handler([] { abort_to_dos("\nclosed\r\n", 0); });
+        request_close(SIGTERM);
+        EXPECT_EQ(exit_code_of([&] { abort_to_dos("\nApp could not be created!\r\n", code); }), run_code);
+        EXPECT_EQ(installed.out.str(), "\nApp could not be created!\r\n");
+    }
 }
 
 }  // namespace
