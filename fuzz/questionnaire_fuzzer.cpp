@@ -1,5 +1,6 @@
-// Arbitrary key codes typed into the questionnaire. Whatever happens, a written application is well formed,
-// and a cancelled or unfinished one leaves no file behind.
+// Arbitrary key codes typed into the questionnaire, which starts at once on the graphics screen (no texture, no
+// intro). Whatever happens, a written application is well formed, and a cancelled or unfinished one leaves no
+// file behind.
 
 #include <unistd.h>
 
@@ -52,10 +53,22 @@ void check_application(std::filesystem::path const& file) {
 
 }  // namespace
 
+namespace {
+
+char g_scratch[] = "/tmp/zhq-questionnaire-fuzz-XXXXXX";
+
+// The scratch folder goes when the fuzzer ends by itself; one left by a crash keeps what the run wrote.
+void remove_scratch() {
+    std::error_code error;
+    std::filesystem::remove_all(g_scratch, error);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char directory[] = "/tmp/zhq-questionnaire-fuzz-XXXXXX";
-    require(mkdtemp(directory) != nullptr);
-    std::filesystem::current_path(directory);
+    require(mkdtemp(g_scratch) != nullptr);
+    std::atexit(remove_scratch);
+    std::filesystem::current_path(g_scratch);
     return 0;
 }
 

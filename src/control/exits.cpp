@@ -16,6 +16,9 @@ void finish_at_once() {
 }  // namespace
 
 void abort_to_dos(std::string_view message, int code) {
+    // The program is ending: a close asked for now has nothing left to cancel, and must not put its own
+    // message in place of this one.
+    set_close_handler(nullptr);
     set_video_mode(text_mode);
     print_dos_text(message);
     exit_program(code);

@@ -2,18 +2,19 @@
 
 #include <CLI/CLI.hpp>
 
-#include <csignal>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
+#include "control/host_process.h"
 #include "control/run.h"
 #include "platform/display/frame_recorder.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/key_file.h"
 #include "platform/headless/key_script.h"
-#include "platform/text_screen.h"
+#include "platform/output_files.h"
 #include "platform/window/window_backend.h"
 
 namespace {
@@ -30,54 +31,42 @@ struct Options {
     WindowOptions window;
 };
 
-extern "C" void on_interrupt(int signal) {
-    std::signal(signal, SIG_DFL);  // a second interrupt ends the process outright
-    request_close();
-}
-
-std::string read_whole_file(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the key file " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::unique_ptr<Backend> make_backend(Options const& options) {
-    if (!options.headless) return open_window_backend(options.window);
-    std::string const script = options.keys_file ? read_whole_file(*options.keys_file) : options.keys.value_or("");
-    return std::make_unique<HeadlessBackend>(parse_key_script(script), std::cout);
+std::vector<ScriptedKey> headless_keys(Options const& options) {
+    if (!options.keys_file) return parse_key_script(options.keys.value_or(""));
+    std::optional<std::string> const script = read_key_file(*options.keys_file);
+    // Closed while the file was awaited: the run ends before its first key, and half a script is not parsed.
+    return script ? parse_key_script(*script) : std::vector<ScriptedKey>{};
 }
 
 int run(Options const& options) {
-    // Before the back-end: an interrupt while SDL starts must become a close request too.
-    std::signal(SIGINT, on_interrupt);
-    std::signal(SIGTERM, on_interrupt);
-    std::unique_ptr<Backend> backend = make_backend(options);
-
-    std::ofstream trace;
-    if (options.trace_file) {
-        trace.open(*options.trace_file, std::ios::binary);
-        if (!trace) throw std::runtime_error("cannot write the trace file " + *options.trace_file);
-    }
+    // In this order: a key script that cannot be used touches no file, and an output that cannot be written is
+    // refused before a window opens and anything runs.
+    std::optional<std::vector<ScriptedKey>> script;
+    if (options.headless) script = headless_keys(options);
+    std::optional<TraceFile> trace;
+    if (options.trace_file) trace.emplace(*options.trace_file);
+    std::optional<ScreenDumpFile> screen_dump;
+    if (options.screen_dump_file) screen_dump.emplace(*options.screen_dump_file);
     std::optional<FrameRecorder> recorder;
     if (options.record_directory) recorder.emplace(*options.record_directory);
+    std::unique_ptr<Backend> backend = script ? std::make_unique<HeadlessBackend>(std::move(*script), std::cout)
+                                              : open_window_backend(options.window);
 
-    int const code = run_program(*backend, {options.trace_file ? &trace : nullptr, recorder ? &*recorder : nullptr,
-                                            &std::cerr});
-
-    if (options.screen_dump_file) {
-        std::ofstream dump(*options.screen_dump_file, std::ios::binary);
-        dump << text_screen_dump(machine());
-        if (!dump) throw std::runtime_error("cannot write the screen dump " + *options.screen_dump_file);
-    }
+    int const code = run_program(*backend, {trace ? &*trace : nullptr, recorder ? &*recorder : nullptr, &std::cerr,
+                                            screen_dump ? &*screen_dump : nullptr});
+    if (trace) trace->close();
     return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);  // a closed standard output must not end the run half-way
+    catch_close_signals();
+    if (!open_closed_standard_descriptors()) {
+        std::cerr << "zhqapp: cannot open /dev/null for the closed standard descriptors: " << std::strerror(errno)
+                  << '\n';
+        return output_failure_exit_code;
+    }
 
     Options options;
     CLI::App app{"zhqapp: the ZHQ membership application, on a VGA PC of its own.", "zhqapp"};
@@ -107,6 +96,9 @@ int main(int argc, char** argv) {
         return run(options);
     } catch (KeyScriptError const& error) {
         std::cerr << "zhqapp: " << error.what() << '\n';
+    } catch (OutputFailure const& error) {
+        std::cerr << "zhqapp: " << error.what() << '\n';
+        return output_failure_exit_code;
     } catch (WindowUnavailable const& error) {
         std::cerr << "zhqapp: cannot open a window: " << error.what() << '\n';
     } catch (std::runtime_error const& error) {

@@ -7,8 +7,7 @@ int run_program(Backend& backend, MachineOutputs outputs) {
     install_machine(backend, outputs);
     int code = 0;
     try {
-        code = program_main();
-        trace_normal_end(code);
+        code = finish_run(program_main());
     } catch (ExitRequest const& exit) {
         code = exit.code;
     }

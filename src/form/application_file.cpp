@@ -1,6 +1,5 @@
 #include "form/application_file.h"
 
-#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,28 +59,13 @@ std::vector<std::string> application_lines(AnswerSet const& answers) {
     return lines;
 }
 
-bool write_bytes(std::FILE* file, std::string_view bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-}
-
 }  // namespace
 
 void write_application(AnswerSet const& answers) {
+    // The line ends are the CR LF written here on every system.
+    std::string text;
+    for (std::string const& line : application_lines(answers)) text += line + "\r\n";
     char const* const name = answers.app_file_name;
-    // Binary, so that the line ends are the CR LF written here on every system.
-    std::FILE* const file = std::fopen(name, "wb");
-    if (file == nullptr) abort_to_dos(cannot_create_message, 1);
-
-    bool written = true;
-    for (std::string const& line : application_lines(answers)) {
-        written = written && write_bytes(file, line) && write_bytes(file, "\r\n");
-    }
-    written = written && std::fflush(file) == 0;
-    bool const closed = std::fclose(file) == 0;
-    // A full disk shows up here, not at the open: a short file must not pass for an application.
-    if (!written || !closed) {
-        std::remove(name);
-        abort_to_dos(cannot_create_message, 1);
-    }
+    if (!write_whole_file(name, text)) abort_to_dos(cannot_create_message, 1);
     report_file_written(name);
 }

@@ -19,7 +19,7 @@ struct AnswerSet {
 inline constexpr int first_initial_position = 6;
 inline constexpr int second_initial_position = 7;
 
-// Creates (or empties) the file named by app_file_name in the current directory and writes the application as
-// DOS text. If the file cannot be created or any write, the flush or the close fails, the incomplete file is
-// removed and the program ends with the "could not be created" message and code 1.
+// Writes the application as DOS text to the file named by app_file_name in the current directory, replacing
+// one of that name only once the new one is complete. If the file cannot be written whole, whatever had the
+// name stays as it was and the program ends with the "could not be created" message and code 1.
 void write_application(AnswerSet const& answers);

@@ -71,11 +71,16 @@ std::size_t decode_utf8(std::string_view text, char32_t& character) {
     std::size_t const length =
         lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
     if (length == 0 || length > text.size()) return 0;
-    character = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t decoded = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
         auto const next = static_cast<unsigned char>(text[i]);
         if ((next >> 6) != 2) return 0;
-        character = character << 6 | (next & 0x3F);
+        decoded = decoded << 6 | (next & 0x3F);
     }
+    // Each length has its own range: a longer form of a shorter character ("\xC0\xAF" for "/") is not UTF-8,
+    // and neither are the surrogates, which stand for nothing on their own, nor anything past U+10FFFF.
+    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (decoded < smallest[length] || decoded > 0x10FFFF || (decoded >= 0xD800 && decoded <= 0xDFFF)) return 0;
+    character = decoded;
     return length;
 }

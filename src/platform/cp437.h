@@ -21,5 +21,6 @@ std::string dos_output_to_utf8(std::string_view codes);
 
 void append_utf8(std::string& out, char32_t character);
 
-// Decodes the UTF-8 character at the start of text: its length in bytes, or 0 when it is malformed.
+// Decodes the UTF-8 character at the start of text: its length in bytes, or 0 when it is not UTF-8 (malformed,
+// cut short, an overlong form, a surrogate, or beyond U+10FFFF).
 std::size_t decode_utf8(std::string_view text, char32_t& character);

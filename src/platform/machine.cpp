@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/default_palettes.h"
 #include "platform/font_8x14.h"
+#include "platform/replacing_file.h"
 #include "platform/text_screen.h"
 #include "platform/trace_text.h"
 
@@ -18,7 +20,10 @@ namespace {
 Machine g_machine;
 Backend* g_backend = nullptr;
 MachineOutputs g_outputs;
+// The close request and the signal that made it belong to the process, not to one machine: they may come
+// before the machine is installed, and they last until a run ends.
 std::atomic<bool> g_close_requested = false;
+std::atomic<int> g_close_signal = 0;  // the first signal that asked to close; 0 for none
 CloseHandler g_close_handler = nullptr;
 
 // Runs the close handler once, at a point where the program may be ended.
@@ -27,23 +32,63 @@ void answer_close_request() {
     if (g_close_handler) g_close_handler();
 }
 
-template <typename... Parts>
-void trace(Parts const&... parts) {
-    if (!g_outputs.trace) return;
-    ((*g_outputs.trace << parts), ...);
-    *g_outputs.trace << '\n';
+void say(std::string const& message) {
+    (g_outputs.messages ? *g_outputs.messages : std::cerr) << "zhqapp: " << message << '\n';
 }
 
-[[noreturn]] void end_run(int code) {
-    trace("exit ", code);
-    if (g_outputs.trace) g_outputs.trace->flush();
-    throw ExitRequest{code};
+template <typename... Parts>
+void write_trace_line(Parts const&... parts) {
+    std::ostream& out = *g_outputs.trace;
+    ((out << parts), ...);
+    out << '\n';
+    if (!out) throw OutputFailure("cannot write the trace");
 }
+
+// The outputs that close a run, and the code it ends with. The screen dump comes before the "exit" line, so
+// that the line gives the code of a dump that failed too.
+int close_run(int code) {
+    int const signal_number = g_close_signal.exchange(0);
+    g_close_requested = false;
+    if (code == 0 && signal_number != 0) code = interrupted_exit_code_base + signal_number;
+    if (g_outputs.screen_dump) {
+        try {
+            g_outputs.screen_dump->run_ended(g_machine);
+        } catch (OutputFailure const& failure) {
+            say(failure.what());
+            code = output_failure_exit_code;
+        }
+    }
+    if (g_outputs.trace) {
+        try {
+            write_trace_line("exit ", code);
+            if (!g_outputs.trace->flush()) throw OutputFailure("cannot write the trace");
+        } catch (OutputFailure const& failure) {
+            say(failure.what());
+            code = output_failure_exit_code;
+        }
+    }
+    return code;
+}
+
+[[noreturn]] void end_run(int code) { throw ExitRequest{close_run(code)}; }
 
 // A run that cannot go on for a reason of the port's own: one line saying why, then the end.
 [[noreturn]] void end_run_saying(int code, std::string const& message) {
-    (g_outputs.messages ? *g_outputs.messages : std::cerr) << "zhqapp: " << message << '\n';
+    say(message);
     end_run(code);
+}
+
+// Writes one trace line. A trace that can no longer be written ends the run there and then: what follows
+// would be missing from it.
+template <typename... Parts>
+void trace(Parts const&... parts) {
+    if (!g_outputs.trace) return;
+    try {
+        write_trace_line(parts...);
+    } catch (OutputFailure const& failure) {
+        g_outputs.trace = nullptr;
+        end_run_saying(output_failure_exit_code, failure.what());
+    }
 }
 
 void collect_keys(KeyWait wait) {
@@ -60,13 +105,21 @@ void install_machine(Backend& backend, MachineOutputs outputs) {
     blank_text_screen(g_machine);
     g_backend = &backend;
     g_outputs = outputs;
-    g_close_requested = false;
     g_close_handler = nullptr;
 }
 
-void request_close() { g_close_requested = true; }
+void request_close(int signal_number) {
+    int no_signal = 0;
+    if (signal_number != 0) g_close_signal.compare_exchange_strong(no_signal, signal_number);
+    g_close_requested = true;
+}
 
-void set_close_handler(CloseHandler handler) { g_close_handler = handler; }
+bool close_requested() { return g_close_requested; }
+
+void set_close_handler(CloseHandler handler) {
+    g_close_handler = handler;
+    answer_close_request();
+}
 
 Machine& machine() { return g_machine; }
 
@@ -150,9 +203,17 @@ void report_file_written(char const* name) {
     g_backend->file_written(error ? std::string(name) : path.string());
 }
 
+bool write_whole_file(char const* name, std::string_view bytes) {
+    try {
+        ReplacingFile file(name, ReplacingFile::Sync::before_rename);
+        file.write(bytes);
+        file.put_in_place();
+        return true;
+    } catch (std::system_error const&) {
+        return false;  // the program has its own message for it
+    }
+}
+
 void exit_program(int code) { end_run(code); }
 
-void trace_normal_end(int code) {
-    trace("exit ", code);
-    if (g_outputs.trace) g_outputs.trace->flush();
-}
+int finish_run(int code) { return close_run(code); }

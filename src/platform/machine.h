@@ -11,6 +11,9 @@ class Backend;
 
 // The exit code of a run that ended because one of its outputs failed.
 inline constexpr int output_failure_exit_code = 4;
+// A run that a signal asked to close, and that then ends with code 0, ends with this plus the signal's number,
+// as shells expect of an interrupted program.
+inline constexpr int interrupted_exit_code_base = 128;
 // The exit code of a headless run whose key script ran out while the program waited for a key.
 inline constexpr int keys_ran_out_exit_code = 3;
 
@@ -19,6 +22,7 @@ struct MachineOutputs {
     std::ostream* trace = nullptr;        // one line per machine event
     PictureOutput* pictures = nullptr;    // each shown picture
     std::ostream* messages = nullptr;     // the port's own one-line messages; standard error when absent
+    ScreenDumpOutput* screen_dump = nullptr;  // the text screen as the run leaves it, however it ends
 };
 
 // Puts a fresh machine (blank 80x25 text screen, cursor home, empty key buffer) in front of this back-end.
@@ -28,9 +32,15 @@ void install_machine(Backend& backend, MachineOutputs outputs = {});
 // The machine as it stands, for the start-up code's screen dump and tests.
 Machine& machine();
 
-// The user wants the program closed (the window's close button, SIGINT, SIGTERM). Safe in a signal handler;
-// the program's close handler runs at its next service call. The one call a back-end makes into the machine.
-void request_close();
+// The user wants the program closed: the window's close button (signal_number 0), or a signal such as SIGINT,
+// SIGTERM or SIGHUP. Safe in a signal handler, and at any moment: a request made before the machine is
+// installed waits for the run. The program's close handler runs at its next service call, or at once when it
+// is set while a request waits. The one call a back-end makes into the machine.
+void request_close(int signal_number = 0);
 
-// Writes the closing "exit C" event of a run that returned normally from the program.
-void trace_normal_end(int code);
+// A close request waits to be answered: for the start-up code, which stops waiting for its input then.
+bool close_requested();
+
+// The end of a run that returned from the program with this code: the screen dump, the closing "exit C"
+// event, and the code the run ends with (4 if either could not be written, 128 + N if signal N asked to close).
+int finish_run(int code);

@@ -44,12 +44,19 @@ std::uint8_t read_key();
 // DOS string output (without the "$"): onto the text screen at the cursor, and to standard output.
 void print_dos_text(std::string_view text);
 
+// DOS's create, write and close of a whole file in the current directory, done so that nothing is lost: the
+// bytes go to a new file beside it, which takes the name only once written, on the disk and closed. False if
+// any step fails, and whatever had the name (a file, a link) stays as it was; a write-protected file of the
+// name is refused, as DOS refuses it.
+bool write_whole_file(char const* name, std::string_view bytes);
+
 // The port's own service: the file of this name in the current directory is complete. A window names it in its
 // title, a web page offers it as a download; the DOS program had no one to tell.
 void report_file_written(char const* name);
 
 // What the program does when the user closes the window or interrupts it: the handler runs inside the next
-// service the program calls (a retrace wait, a key poll, a show) and is expected to end the program.
+// service the program calls (a retrace wait, a key poll, a show), or in this call when the user has already
+// asked, and is expected to end the program.
 using CloseHandler = void (*)();
 void set_close_handler(CloseHandler handler);
 

@@ -1,6 +1,6 @@
 #pragma once
-// Where shown pictures go besides the back-end, such as a recorder of every frame, and how an output of the
-// port reports that it could not be written.
+// Where shown pictures and the last text screen go besides the back-end, such as a recorder of every frame,
+// and how an output of the port reports that it could not be written.
 
 #include <stdexcept>
 
@@ -15,4 +15,10 @@ class PictureOutput {
 public:
     virtual ~PictureOutput() = default;
     virtual void picture_shown(Machine const& machine) = 0;  // throws OutputFailure when it cannot keep one
+};
+
+class ScreenDumpOutput {
+public:
+    virtual ~ScreenDumpOutput() = default;
+    virtual void run_ended(Machine const& machine) = 0;  // the screen as the run leaves it; throws OutputFailure
 };

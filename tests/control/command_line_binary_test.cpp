@@ -23,8 +23,14 @@ TEST(CommandLine, RefusesWhatItCannotRunWithCode2AndSaysWhy) {
         {{"--headless", "--keys", "a", "--keys-file", "k"}, 2, "excludes"},
         {{"--headless", "--keys-file", "/nonexistent/keys"}, 2, "cannot read the key file"},
         {{"--headless", "--scale", "0"}, 2, "--scale"},
+        // Key files that are no scripts: too long to hold, endless, a directory; bytes that are not UTF-8.
+        {{"--headless", "--keys-file", "too-long.keys"}, 2, "the key file too-long.keys is 16777217 bytes long"},
+        {{"--headless", "--keys-file", "/dev/zero"}, 2, "the key file /dev/zero is more than 16777216 bytes long"},
+        {{"--headless", "--keys-file", "."}, 2, "the key file . is a directory"},
+        {{"--headless", "--keys", "\xC0\xAF"}, 2, "not valid UTF-8"},
     };
     std::filesystem::path const directory = scratch_directory("command-line");
+    std::ofstream(directory / "too-long.keys", std::ios::binary) << std::string((16 << 20) + 1, 'a');
     for (auto const& [arguments, exit_code, error_names] : cases) {
         SCOPED_TRACE(arguments.back());
         FinishedRun const run = run_binary(arguments, directory);

@@ -1,108 +1,128 @@
-// SIGINT and SIGTERM reach the program as a request to close, answered at its next call to the machine.
+// SIGINT, SIGTERM and SIGHUP reach the program as a request to close, whenever they come: answered at its next
+// call to the machine, or at its very start when they came before it. The run then ends with 128 + N.
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <optional>
-#include <thread>
+#include <filesystem>
+#include <fstream>
 
+#include "control/run.h"
 #include "support/run_headless.h"
+#include "support/spawned_program.h"
 #include "support/test_helpers.h"
-#include "support/text_lines.h"
-
-extern char** environ;
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Long enough for any machine to reach the intro; a run that does not is a failure, not a reason to wait on.
-constexpr auto intro_deadline = 60s;
+constexpr std::string_view cancel_message = "\nWhat, no app??\r\n";
 
-struct Interrupted {
-    int exit_code = -1;
-    std::string standard_output;
-    std::string trace;
-};
+// Every answer and the closing key: a run that missed the signal would write zhq96-AB.app and end with 0.
+constexpr std::string_view whole_application = "xNick{Enter}a{Enter}b{Enter}{Enter}{Enter}{Enter}{Enter}a{Enter}n{Enter}"
+                                               "{Enter}k";
 
-bool shows_a_frame(std::string const& trace) {
-    return trace.starts_with("show\n") || trace.find("\nshow\n") != std::string::npos;
+// What the trace holds when the cancel comes before anything of the program has run.
+constexpr std::string_view cancelled_at_once_trace = "mode 3\nprint \\nWhat, no app??\\r\\n\nexit 143\n";
+
+std::vector<std::string> entries_of(fs::path const& directory) {
+    std::vector<std::string> names;
+    for (auto const& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-// Starts a headless run whose intro would go on for hours, waits until its trace shows the first plasma frame,
-// then sends the signal. Nothing, and a failure, if the run does not get that far.
-std::optional<Interrupted> interrupt_intro(int signal_number, std::filesystem::path const& directory) {
-    std::string const out = (directory / "out").string();
-    std::filesystem::path const trace = directory / "trace";
-    std::vector<std::string> arguments = {ZHQAPP_BINARY, "--headless", "--keys", "{wait 1000000000}x",
-                                          "--trace", trace.string()};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    std::filesystem::path const previous = std::filesystem::current_path();
-    std::filesystem::current_path(directory);
-    int const spawned = posix_spawn(&child, ZHQAPP_BINARY, &actions, nullptr, argv.data(), environ);
-    std::filesystem::current_path(previous);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << ZHQAPP_BINARY;
-        return std::nullopt;
-    }
-
-    // The trace reaches its file in blocks, so the first "show" appears some frames into the intro.
-    int status = 0;
-    bool ended_early = false;
-    auto const deadline = std::chrono::steady_clock::now() + intro_deadline;
-    while (!shows_a_frame(read_file(trace))) {
-        ended_early = waitpid(child, &status, WNOHANG) == child;
-        if (ended_early || std::chrono::steady_clock::now() > deadline) break;
-        std::this_thread::sleep_for(1ms);  // a poll, not a guess at how long the start takes
-    }
-    if (ended_early || !shows_a_frame(read_file(trace))) {
-        if (!ended_early) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-        }
-        ADD_FAILURE() << (ended_early ? "the run ended before its intro showed a frame"
-                                      : "no frame shown within the deadline");
-        return std::nullopt;
-    }
-
-    kill(child, signal_number);
-    waitpid(child, &status, 0);
-    Interrupted result;
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.standard_output = read_file(out);
-    result.trace = read_file(trace);
-    return result;
-}
-
-TEST(Interrupt, DuringTheIntroCancelsTheApplicationLikeEsc) {
-    for (int signal_number : {SIGINT, SIGTERM}) {
+TEST(Interrupt, DuringTheIntroCancelsTheApplicationAndEndsWith128PlusTheSignal) {
+    std::pair<int, int> const cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (auto const& [signal_number, exit_code] : cases) {
         SCOPED_TRACE(signal_number);
-        std::filesystem::path const directory = scratch_directory("interrupt");
-        std::optional<Interrupted> const interrupted = interrupt_intro(signal_number, directory);
-        ASSERT_TRUE(interrupted.has_value());
-        Interrupted const& run = *interrupted;
-        EXPECT_EQ(run.exit_code, 0);
-        EXPECT_TRUE(run.standard_output.ends_with("\nWhat, no app??\r\n")) << run.standard_output;
-        // No key was read: the intro was still waiting for one when the program went back to text mode.
-        std::vector<std::string> const trace = lines_of(run.trace);
-        ASSERT_GE(trace.size(), 3u);
-        EXPECT_EQ(std::vector<std::string>(trace.end() - 3, trace.end()),
-                  (std::vector<std::string>{"mode 3", "print \\nWhat, no app??\\r\\n", "exit 0"}));
-        EXPECT_EQ(trace_lines(run.trace, "key").size(), 0u);
-        EXPECT_EQ(entries_of(directory), (std::set<std::string>{"out", "trace"}));  // no application file
+        fs::path const directory = scratch_directory("interrupt");
+        SpawnedProgram program({"--headless", "--keys", "{wait 1000000000}x", "--trace", "trace"}, directory);
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(wait_until([&] { return read_file(directory / "trace").find("\nshow\n") != std::string::npos; },
+                               10s))
+            << "the intro never showed a frame";
+
+        kill(program.pid(), signal_number);
+
+        EXPECT_EQ(program.wait_for_exit(10s), exit_code);
+        EXPECT_TRUE(program.standard_output().ends_with(cancel_message)) << program.standard_output();
+        EXPECT_TRUE(read_file(directory / "trace").ends_with("exit " + std::to_string(exit_code) + "\n"));
+        EXPECT_EQ(entries_of(directory), std::vector<std::string>{"trace"});  // no application file
     }
+}
+
+// While the key script is still being read, before the machine exists, a signal is kept for the run, which
+// then cancels at its start.
+TEST(Interrupt, BeforeTheProgramStartsEndsItAtOnceWithTheCancel) {
+    enum class Waiting { reading_a_long_script, on_a_pipe_without_writer, on_a_pipe_with_half_a_script };
+    struct Case {
+        char const* name;
+        Waiting waiting;
+    };
+    Case const cases[] = {
+        {"reading and parsing a long script", Waiting::reading_a_long_script},
+        {"on a pipe that no writer has opened", Waiting::on_a_pipe_without_writer},
+        {"on a pipe whose writer has sent half a script", Waiting::on_a_pipe_with_half_a_script},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path const directory = scratch_directory("interrupt-early");
+        fs::path const keys = directory / "keys";
+        if (c.waiting == Waiting::reading_a_long_script) {
+            std::ofstream(keys, std::ios::binary) << whole_application << std::string(15 << 20, 'z');
+        } else {
+            ASSERT_EQ(mkfifo(keys.c_str(), 0600), 0);
+        }
+        SpawnedProgram program({"--headless", "--keys-file", "keys", "--trace", "trace"}, directory);
+        ASSERT_TRUE(program.started());
+        int writer = -1;
+        if (c.waiting == Waiting::reading_a_long_script) {
+            ASSERT_TRUE(wait_until([&] { return program.catches(SIGTERM); }, 10s));
+        } else {
+            ASSERT_TRUE(wait_until([&] { return program.has_open(keys); }, 10s)) << "the pipe was never opened";
+        }
+        if (c.waiting == Waiting::on_a_pipe_with_half_a_script) {
+            writer = open(keys.c_str(), O_WRONLY | O_NONBLOCK);
+            ASSERT_GE(writer, 0);
+            ASSERT_EQ(write(writer, "x{Ent", 5), 5);
+        }
+
+        kill(program.pid(), SIGTERM);
+
+        EXPECT_EQ(program.wait_for_exit(10s), 143) << program.standard_error();
+        if (writer >= 0) close(writer);
+        EXPECT_EQ(program.standard_error(), "");
+        if (c.waiting == Waiting::reading_a_long_script) {
+            EXPECT_TRUE(program.standard_output().ends_with(cancel_message)) << program.standard_output();
+        } else {
+            // Nothing of the program ran: no banner, no fade, only the cancel.
+            EXPECT_EQ(program.standard_output(), cancel_message);
+            EXPECT_EQ(read_file(directory / "trace"), cancelled_at_once_trace);
+        }
+        EXPECT_EQ(entries_of(directory), (std::vector<std::string>{"keys", "trace"}));
+    }
+}
+
+// The same in this process, where the moment is certain: the request comes before the machine is installed.
+TEST(Interrupt, ASignalBeforeTheRunIsAnsweredByTheCancelAtItsStart) {
+    ScratchWorkingDirectory const directory("interrupt-in-process");
+    request_close(SIGTERM);
+    FinishedRun const run = run_in_process(whole_application);
+    EXPECT_EQ(run.exit_code, 143);
+    EXPECT_EQ(run.standard_output, cancel_message);
+    EXPECT_EQ(run.trace, cancelled_at_once_trace);
+    EXPECT_TRUE(fs::is_empty(directory.path()));
+
+    // The request was the run's: the next run goes its whole way.
+    EXPECT_EQ(run_in_process(whole_application).exit_code, 0);
+    EXPECT_TRUE(fs::exists(directory.path() / "zhq96-AB.app"));
 }
 
 }  // namespace

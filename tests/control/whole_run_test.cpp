@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
@@ -81,11 +82,12 @@ TEST_F(WholeRun, EndsWithCode0NoKeyWaitingAndTheTextScreenGivenBack) {
                                               "\nDCC your application to an op on #zhq!\r\n"));
 }
 
-// A headless back-end whose user closes the program when it blocks for its Nth key.
+// A headless back-end whose user closes the program when it blocks for its Nth key: with the close button, or
+// with a signal of this number.
 class ClosingBackend final : public Backend {
 public:
-    ClosingBackend(std::string_view script, int close_at_read, std::ostream& out)
-        : m_keys(parse_key_script(script), out), m_close_at_read(close_at_read) {}
+    ClosingBackend(std::string_view script, int close_at_read, std::ostream& out, int signal_number = 0)
+        : m_keys(parse_key_script(script), out), m_close_at_read(close_at_read), m_signal_number(signal_number) {}
 
     void present(Machine const& machine) override { m_keys.present(machine); }
     void wait_for_retrace(Machine const& machine) override { m_keys.wait_for_retrace(machine); }
@@ -93,7 +95,7 @@ public:
     void file_written(std::string const& path) override { m_keys.file_written(path); }
     KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override {
         if (wait == KeyWait::block && ++m_reads == m_close_at_read) {
-            request_close();
+            request_close(m_signal_number);
             return KeySupply::open;
         }
         return m_keys.collect_keys(machine, keys, wait);
@@ -102,6 +104,7 @@ public:
 private:
     HeadlessBackend m_keys;
     int m_close_at_read;
+    int m_signal_number;
     int m_reads = 0;
 };
 
@@ -117,17 +120,24 @@ TEST_F(WholeRun, ClosingBeforeTheFileIsWrittenCancelsLikeEsc) {
     }
 }
 
+// The file is written whole by then and stays; a signal still makes the run end as an interrupted one, so that
+// a script that sent it learns the program did not finish by itself.
 TEST_F(WholeRun, ClosingAfterTheFileIsWrittenFinishesAtOnce) {
-    std::ostringstream out, err, trace;
-    ClosingBackend backend("x" + std::string(answers) + "k", answer_keys + 1, out);
-    EXPECT_EQ(run_program(backend, {&trace, nullptr}), 0);
-    EXPECT_TRUE(fs::exists(m_directory / "zhq96-AB.app"));
-    std::string const rest = trace.str().substr(trace.str().rfind("mode 3"));
-    EXPECT_EQ(rest, "mode 3\ndac 7 0 0 0\ndac 7 42 42 42\nprint \\nDCC your application to an op on #zhq!\\r\\n\n"
-                    "exit 0\n");
-    std::vector<std::string> const screen = lines_of(text_screen_dump(machine()));
-    EXPECT_EQ(screen[2], "           `÷,.  `²÷,       ,÷²'²÷,        ,÷²'²÷,       ,² .,÷`");
-    EXPECT_EQ(screen[5], closing_message);
+    std::pair<int, int> const cases[] = {{0, 0}, {SIGTERM, 143}};
+    for (auto const& [signal_number, exit_code] : cases) {
+        SCOPED_TRACE(signal_number);
+        fs::remove(m_directory / "zhq96-AB.app");
+        std::ostringstream out, err, trace;
+        ClosingBackend backend("x" + std::string(answers) + "k", answer_keys + 1, out, signal_number);
+        EXPECT_EQ(run_program(backend, {&trace, nullptr}), exit_code);
+        EXPECT_TRUE(fs::exists(m_directory / "zhq96-AB.app"));
+        std::string const rest = trace.str().substr(trace.str().rfind("mode 3"));
+        EXPECT_EQ(rest, "mode 3\ndac 7 0 0 0\ndac 7 42 42 42\nprint \\nDCC your application to an op on #zhq!\\r\\n\n"
+                        "exit " + std::to_string(exit_code) + "\n");
+        std::vector<std::string> const screen = lines_of(text_screen_dump(machine()));
+        EXPECT_EQ(screen[2], "           `÷,.  `²÷,       ,÷²'²÷,        ,÷²'²÷,       ,² .,÷`");
+        EXPECT_EQ(screen[5], closing_message);
+    }
 }
 
 }  // namespace

@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/machine.h"
 #include "support/installed_machine.h"
 #include "support/run_headless.h"
+#include "support/small_disk.h"
 #include "support/test_helpers.h"
 
 namespace {
@@ -122,36 +131,187 @@ TEST_F(ApplicationFileTest, TheAnswersAreTheSameAfterTheWrite) {
     EXPECT_EQ(std::memcmp(&before, &answers, sizeof answers), 0);
 }
 
-TEST_F(ApplicationFileTest, AFileThatCannotBeWrittenEndsTheProgramAndIsNotLeftBehind) {
+std::vector<std::string> entries_of(fs::path const& directory) {
+    std::vector<std::string> names;
+    for (auto const& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+constexpr std::string_view older_application = "ZHQ Applicant\r\n-------------\r\n NiCK: older\r\n";
+constexpr std::string_view cannot_create_message =
+    "\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n";
+
+// No file may grow past 0 bytes, and a write beyond that fails instead of ending the process: `ulimit -f 0`
+// with SIGXFSZ ignored, while the object lives.
+class NoRoomForAnyFile {
+public:
+    NoRoomForAnyFile() {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit const none{0, m_before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+        m_signal_before = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~NoRoomForAnyFile() {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal_before);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_signal_before)(int) = nullptr;
+};
+
+// An ordinary user while the object lives, when the test runs as root: write protection does not stop root.
+class AsAnOrdinaryUser {
+public:
+    AsAnOrdinaryUser() : m_was_root(geteuid() == 0) {
+        if (m_was_root) {
+            EXPECT_EQ(seteuid(65534), 0);
+        }
+    }
+    ~AsAnOrdinaryUser() {
+        if (m_was_root) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+    }
+
+private:
+    bool m_was_root;
+};
+
+enum class Fault { directory_in_the_way, no_room_for_any_file, full_disk, read_only_disk, write_protected_file };
+
+void PrintTo(Fault fault, std::ostream* out) {
+    switch (fault) {
+    case Fault::directory_in_the_way: *out << "a directory in the way"; break;
+    case Fault::no_room_for_any_file: *out << "ulimit -f 0"; break;
+    case Fault::full_disk: *out << "a full disk"; break;
+    case Fault::read_only_disk: *out << "a read-only disk"; break;
+    case Fault::write_protected_file: *out << "a write-protected file"; break;
+    }
+}
+
+class AFailedWrite : public ApplicationFileTest, public ::testing::WithParamInterface<Fault> {};
+
+// Whatever stops the write, the program says so, ends with code 1, and leaves the directory as it found it:
+// the older file of that name (or the directory in its way) untouched, no temporary file beside it.
+TEST_P(AFailedWrite, LeavesWhatHadTheNameAsItWasAndEndsWithCode1) {
+    Fault const fault = GetParam();
+    std::optional<SmallDisk> disk;
+    if (fault == Fault::full_disk || fault == Fault::read_only_disk) {
+        disk.emplace("application-small-disk", 64 * 1024);
+        if (!disk->mounted()) GTEST_SKIP() << disk->why_not();
+    }
+    fs::path const directory = disk ? disk->path() : m_directory;
+    fs::path const name = directory / "zhq96-JK.app";
+    if (fault == Fault::directory_in_the_way) {
+        fs::create_directory(name);
+    } else {
+        std::ofstream(name, std::ios::binary) << older_application;
+    }
+    if (fault == Fault::full_disk) disk->fill();
+    if (fault == Fault::read_only_disk) {
+        ASSERT_TRUE(disk->make_read_only());
+    }
+    if (fault == Fault::write_protected_file) {
+        fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(directory, fs::perms::all);  // the directory itself would take a new file
+    }
+    std::vector<std::string> const entries_before = entries_of(directory);
+    fs::current_path(directory);
+    set_video_mode(graphics_mode);
+
+    int code = -1;
+    {
+        std::optional<NoRoomForAnyFile> no_room;
+        std::optional<AsAnOrdinaryUser> ordinary_user;
+        if (fault == Fault::no_room_for_any_file) no_room.emplace();
+        if (fault == Fault::write_protected_file) ordinary_user.emplace();
+        code = write(filled_answers());
+    }
+    fs::current_path(m_directory);
+
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(m_installed.out.str(), cannot_create_message);
+    EXPECT_EQ(machine().mode, text_mode);
+    EXPECT_EQ(entries_of(directory), entries_before);
+    if (fault == Fault::directory_in_the_way) {
+        EXPECT_TRUE(fs::is_directory(name));
+        EXPECT_TRUE(fs::is_empty(name));
+    } else {
+        EXPECT_EQ(read_file(name), older_application);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AFailedWrite,
+                         ::testing::Values(Fault::directory_in_the_way, Fault::no_room_for_any_file, Fault::full_disk,
+                                           Fault::read_only_disk, Fault::write_protected_file),
+                         [](auto const& info) {
+                             switch (info.param) {
+                             case Fault::directory_in_the_way: return std::string("DirectoryInTheWay");
+                             case Fault::no_room_for_any_file: return std::string("NoRoomForAnyFile");
+                             case Fault::full_disk: return std::string("FullDisk");
+                             case Fault::read_only_disk: return std::string("ReadOnlyDisk");
+                             case Fault::write_protected_file: return std::string("WriteProtectedFile");
+                             }
+                             return std::string();
+                         });
+
+// A link planted at the name is replaced by the application; what it leads to is never written, wherever it is.
+TEST_F(ApplicationFileTest, ALinkAtTheNameIsReplacedAndWhatItLeadsToStaysAsItWas) {
+    fs::path const elsewhere = scratch_directory("application-link-targets");
+    fs::path const target = elsewhere / "someone-elses.txt";
     struct Case {
         char const* name;
-        void (*make_obstacle)(fs::path const&);
-        bool obstacle_stays;  // a directory in the way is not the program's to remove
+        void (*plant)(fs::path const& target, fs::path const& name);
     };
     Case const cases[] = {
-        {"a directory in the way", [](fs::path const& name) { fs::create_directory(name); }, true},
-        {"a disk that is full", [](fs::path const& name) { fs::create_symlink("/dev/full", name); }, false},
+        {"a symbolic link to a file", [](fs::path const& to, fs::path const& name) { fs::create_symlink(to, name); }},
+        {"a hard link to a file", [](fs::path const& to, fs::path const& name) { fs::create_hard_link(to, name); }},
+        {"a symbolic link to a file not there yet",
+         [](fs::path const& to, fs::path const& name) { fs::create_symlink(to.parent_path() / "new.txt", name); }},
+        {"a symbolic link to a device that refuses every write",
+         [](fs::path const&, fs::path const& name) { fs::create_symlink("/dev/full", name); }},
     };
+    AnswerSet const answers = filled_answers();
+    ASSERT_EQ(write(answers), -1);
+    std::string const application = read_file(m_directory / "zhq96-JK.app");
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         fs::path const name = m_directory / "zhq96-JK.app";
-        fs::remove_all(name);
-        c.make_obstacle(name);
-        m_installed.out.str("");
-        set_video_mode(graphics_mode);
+        fs::remove(name);
+        fs::remove(elsewhere / "new.txt");
+        std::ofstream(target, std::ios::binary) << "not an application\n";
+        c.plant(target, name);
 
-        EXPECT_EQ(write(filled_answers()), 1);
+        EXPECT_EQ(write(answers), -1);
 
-        EXPECT_EQ(m_installed.out.str(), "\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n");
-        EXPECT_EQ(machine().mode, text_mode);
-        if (c.obstacle_stays) {
-            EXPECT_TRUE(fs::is_directory(name));
-            EXPECT_TRUE(fs::is_empty(name));
-        } else {
-            EXPECT_FALSE(fs::exists(fs::symlink_status(name)));
-        }
-        EXPECT_EQ(std::distance(fs::directory_iterator(m_directory), fs::directory_iterator()),
-                  c.obstacle_stays ? 1 : 0);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
+        EXPECT_EQ(fs::hard_link_count(name), 1u);
+        EXPECT_EQ(read_file(name), application);
+        EXPECT_EQ(read_file(target), "not an application\n");
+        EXPECT_FALSE(fs::exists(elsewhere / "new.txt"));
+        EXPECT_EQ(entries_of(m_directory), std::vector<std::string>{"zhq96-JK.app"});
+    }
+}
+
+// A new application is an ordinary file, as any program makes one: read and write for all, less the umask.
+TEST_F(ApplicationFileTest, TheFileHasThePermissionsTheUmaskLeaves) {
+    std::pair<mode_t, fs::perms> const cases[] = {
+        {022, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read},
+        {077, fs::perms::owner_read | fs::perms::owner_write},
+        {0, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+                fs::perms::others_read | fs::perms::others_write},
+    };
+    for (auto const& [mask, permissions] : cases) {
+        SCOPED_TRACE(mask);
+        fs::remove(m_directory / "zhq96-JK.app");
+        mode_t const before = umask(mask);
+        int const code = write(filled_answers());
+        umask(before);
+        ASSERT_EQ(code, -1);
+        EXPECT_EQ(fs::status(m_directory / "zhq96-JK.app").permissions(), permissions);
     }
 }
 

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "support/run_headless.h"
+#include "support/small_disk.h"
 #include "support/test_helpers.h"
 
 namespace {
@@ -80,20 +82,28 @@ TEST(ApplicationRun, TheFormWritesTheApplicationFile) {
 // Every text field typed past its end: each further key replaces its last character, so a field of capacity n
 // keeps its first n - 1 characters and the last one typed. The one-letter fields take a second letter the same
 // way.
-TEST(ApplicationRun, AnApplicationThatCannotBeWrittenEndsWithCode1AndNoFile) {
+TEST(ApplicationRun, AnApplicationThatCannotBeWrittenEndsWithCode1AndLeavesWhatHadItsName) {
+    std::string const older = "ZHQ Applicant\r\n-------------\r\n NiCK: older\r\n";
     struct Case {
         char const* name;
-        void (*make_obstacle)(fs::path const&);
-        std::set<std::string> left;
+        bool on_full_disk;  // an older file of that name on a disk with no room left; else a directory in the way
     };
-    Case const cases[] = {
-        {"a directory in the way", [](fs::path const& name) { fs::create_directory(name); }, {"zhq96-AB.app"}},
-        {"a disk that is full", [](fs::path const& name) { fs::create_symlink("/dev/full", name); }, {}},
-    };
+    Case const cases[] = {{"a directory in the way", false}, {"a full disk", true}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::path const directory = scratch_directory("application-refused");
-        c.make_obstacle(directory / "zhq96-AB.app");
+        std::optional<SmallDisk> disk;
+        fs::path directory;
+        if (c.on_full_disk) {
+            disk.emplace("application-refused-disk", 64 * 1024);
+            if (!disk->mounted()) GTEST_SKIP() << disk->why_not();
+            directory = disk->path();
+            std::ofstream(directory / "zhq96-AB.app", std::ios::binary) << older;
+            disk->fill();
+        } else {
+            directory = scratch_directory("application-refused");
+            fs::create_directory(directory / "zhq96-AB.app");
+        }
+        std::set<std::string> const before = entries_of(directory);
 
         FinishedRun const run = run_with_keys(full_application_keys, directory);
 
@@ -102,8 +112,10 @@ TEST(ApplicationRun, AnApplicationThatCannotBeWrittenEndsWithCode1AndNoFile) {
             "\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
         EXPECT_EQ(run.screen_dump,
                   screen_dump_with({"", "App could not be created!", "Check HD space and write-protect tabs."}));
-        EXPECT_EQ(entries_of(directory), c.left);
-        if (!c.left.empty()) {
+        EXPECT_EQ(entries_of(directory), before);
+        if (c.on_full_disk) {
+            EXPECT_EQ(read_file(directory / "zhq96-AB.app"), older);
+        } else {
             EXPECT_TRUE(fs::is_empty(directory / "zhq96-AB.app"));
         }
         EXPECT_EQ(run.trace.find("DCC your application to an op on #zhq!"), std::string::npos);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "platform/backend.h"
+#include "platform/output_files.h"
 #include "platform/trace_text.h"
 #include "support/installed_machine.h"
 #include "support/test_helpers.h"
@@ -119,6 +121,59 @@ TEST(MachineOutputs, AFailedPictureOutputEndsTheRunWithCode4AndSaysWhy) {
     EXPECT_EQ(exit_code_of([&] { write_picture_memory(picture); }), output_failure_exit_code);
     EXPECT_EQ(messages.str(), "zhqapp: cannot write frames/000001.png: full\n");
     EXPECT_EQ(trace.str(), "show\nexit 4\n");
+}
+
+// A trace that stops taking lines ends the run at the event it could not record, through the same exit path:
+// its one line, code 4, and the screen dump still written.
+TEST(MachineOutputs, ATraceThatCannotBeWrittenEndsTheRunThereWithCode4) {
+    struct CountingDump final : ScreenDumpOutput {
+        void run_ended(Machine const&) override { ++dumps; }
+        int dumps = 0;
+    } dump;
+    TraceFile trace("/dev/full");
+    std::ostringstream out, messages;
+    HeadlessBackend backend({}, out);
+    install_machine(backend, {&trace, nullptr, &messages, &dump});
+    int events = 0;
+    int const code = exit_code_of([&] {
+        for (; events < 100000; ++events) set_dac_entry(1, 2, 3, 4);
+    });
+    EXPECT_EQ(code, output_failure_exit_code);
+    EXPECT_LT(events, 100000);  // it ended at the failed event, not later
+    EXPECT_EQ(messages.str(), "zhqapp: cannot write the trace file /dev/full: No space left on device\n");
+    EXPECT_EQ(dump.dumps, 1);
+}
+
+// The screen dump is written before the closing "exit" line, so the line gives the code of a failed dump.
+TEST(MachineOutputs, AScreenDumpThatCannotBeWrittenEndsTheRunWithCode4) {
+    struct FailingDump final : ScreenDumpOutput {
+        void run_ended(Machine const&) override { throw OutputFailure("cannot write the screen dump d: full"); }
+    } dump;
+    std::ostringstream out, messages, trace;
+    HeadlessBackend backend({}, out);
+    install_machine(backend, {&trace, nullptr, &messages, &dump});
+    EXPECT_EQ(exit_code_of([] { exit_program(0); }), output_failure_exit_code);
+    EXPECT_EQ(messages.str(), "zhqapp: cannot write the screen dump d: full\n");
+    EXPECT_EQ(trace.str(), "exit 4\n");
+}
+
+// A run that a signal asked to close ends with 128 + its number where it would have ended with 0; a failure
+// that ends it keeps its own code.
+TEST(MachineOutputs, ASignalThatAskedToCloseGivesTheRunsCode) {
+    struct Case {
+        int signal_number;
+        int program_code;
+        int run_code;
+    };
+    Case const cases[] = {{0, 0, 0}, {SIGINT, 0, 130}, {SIGTERM, 0, 143}, {SIGHUP, 0, 129}, {SIGTERM, 1, 1}};
+    for (auto const& [signal_number, program_code, run_code] : cases) {
+        SCOPED_TRACE(signal_number);
+        InstalledMachine installed;
+        request_close(signal_number);
+        EXPECT_EQ(exit_code_of([&] { exit_program(program_code); }), run_code);
+        EXPECT_EQ(installed.trace.str(), "exit " + std::to_string(run_code) + "\n");
+        EXPECT_FALSE(close_requested());  // answered by the end of the run
+    }
 }
 
 // A key source that has ended is the machine's to act on: code 3 and its line, at the read that waits for it.

@@ -39,14 +39,17 @@ std::string shell_quoted(std::string const& text) {
     return quoted + "'";
 }
 
-}  // namespace
+enum class PortOutputs { added, as_given };
 
-FinishedRun run_binary(std::vector<std::string> const& arguments, std::filesystem::path const& working_directory) {
+FinishedRun run_binary_with(std::vector<std::string> const& arguments, std::filesystem::path const& working_directory,
+                            PortOutputs outputs) {
     std::filesystem::path const scratch = scratch_directory("binary-run-outputs");
     std::string command = "cd " + shell_quoted(working_directory.string()) + " && " + shell_quoted(ZHQAPP_BINARY);
     for (std::string const& argument : arguments) command += " " + shell_quoted(argument);
-    command += " --trace " + shell_quoted((scratch / "trace").string());
-    command += " --screen-dump " + shell_quoted((scratch / "screen").string());
+    if (outputs == PortOutputs::added) {
+        command += " --trace " + shell_quoted((scratch / "trace").string());
+        command += " --screen-dump " + shell_quoted((scratch / "screen").string());
+    }
     command += " >" + shell_quoted((scratch / "out").string()) + " 2>" + shell_quoted((scratch / "err").string());
     command += " </dev/null";
     int const status = std::system(command.c_str());
@@ -57,6 +60,17 @@ FinishedRun run_binary(std::vector<std::string> const& arguments, std::filesyste
     if (std::filesystem::exists(scratch / "trace")) run.trace = read_file(scratch / "trace");
     if (std::filesystem::exists(scratch / "screen")) run.screen_dump = read_file(scratch / "screen");
     return run;
+}
+
+}  // namespace
+
+FinishedRun run_binary(std::vector<std::string> const& arguments, std::filesystem::path const& working_directory) {
+    return run_binary_with(arguments, working_directory, PortOutputs::added);
+}
+
+FinishedRun run_binary_as_given(std::vector<std::string> const& arguments,
+                                std::filesystem::path const& working_directory) {
+    return run_binary_with(arguments, working_directory, PortOutputs::as_given);
 }
 
 std::filesystem::path scratch_directory(std::string const& name) {

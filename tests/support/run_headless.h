@@ -23,6 +23,10 @@ FinishedRun run_in_process(std::string_view key_script, PictureOutput* recorder 
 // (into a scratch directory) and read back.
 FinishedRun run_binary(std::vector<std::string> const& arguments, std::filesystem::path const& working_directory);
 
+// The same with exactly these arguments, nothing added: trace and screen_dump stay empty.
+FinishedRun run_binary_as_given(std::vector<std::string> const& arguments,
+                                std::filesystem::path const& working_directory);
+
 // A fresh empty directory for one test, removed by the next call with the same name.
 std::filesystem::path scratch_directory(std::string const& name);
 

@@ -1,23 +1,20 @@
 #include "platform/display/png_file.h"
 
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/picture_output.h"
+#include "platform/replacing_file.h"
 
 namespace {
 
 // What went wrong while libpng wrote, kept for the message: libpng's own text, or the system's for the file.
 struct PngWrite {
-    std::FILE* file = nullptr;
+    ReplacingFile* file = nullptr;
     std::string error;
 };
 
@@ -31,10 +28,15 @@ void on_png_warning(png_structp, png_const_charp) {}
 
 void on_png_data(png_structp png, png_bytep data, png_size_t length) {
     auto* write = static_cast<PngWrite*>(png_get_io_ptr(png));
-    if (std::fwrite(data, 1, length, write->file) != length) {
-        write->error = std::strerror(errno);
-        png_error(png, "write error");
+    bool written = true;
+    try {
+        write->file->write({reinterpret_cast<char const*>(data), length});
+    } catch (std::system_error const& error) {
+        write->error = error.code().message();
+        written = false;
     }
+    // libpng unwinds with longjmp, which must not cross the exception's frames.
+    if (!written) png_error(png, "write error");
 }
 
 void on_png_flush(png_structp) {}
@@ -73,33 +75,13 @@ bool encode_png(PngWrite& write, int width, int height, int colour_type, png_col
 
 void write_png(std::filesystem::path const& file, int width, int height, int colour_type, png_color const* palette,
                RowSource const& rows) {
-    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    int const descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) fail(file, std::strerror(errno));
-    PngWrite write{fdopen(descriptor, "wb"), {}};
-    if (!write.file) {
-        std::string const reason = std::strerror(errno);
-        close(descriptor);
-        std::remove(temporary.c_str());
-        fail(file, reason);
-    }
-    bool written = encode_png(write, width, height, colour_type, palette, rows);
-    if (written && std::fflush(write.file) != 0) {
-        written = false;
-        write.error = std::strerror(errno);
-    }
-    // The close is where a full disk may show itself last.
-    if (std::fclose(write.file) != 0 && written) {
-        written = false;
-        write.error = std::strerror(errno);
-    }
-    if (written && std::rename(temporary.c_str(), file.c_str()) != 0) {
-        written = false;
-        write.error = std::strerror(errno);
-    }
-    if (!written) {
-        std::remove(temporary.c_str());
-        fail(file, write.error);
+    try {
+        ReplacingFile replacement(file);
+        PngWrite write{&replacement, {}};
+        if (!encode_png(write, width, height, colour_type, palette, rows)) fail(file, write.error);
+        replacement.put_in_place();
+    } catch (std::system_error const& error) {
+        fail(file, error.code().message());
     }
 }
 

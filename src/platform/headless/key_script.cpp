@@ -44,7 +44,12 @@ std::optional<int> whole_number(std::string_view text, int largest) {
 }  // namespace
 
 std::vector<ScriptedKey> parse_key_script(std::string_view script) {
+    if (script.size() > longest_key_script) {
+        throw KeyScriptError("the key script is " + std::to_string(script.size()) + " bytes long; a script may have " +
+                             std::to_string(longest_key_script) + " (16 MiB)");
+    }
     std::vector<ScriptedKey> keys;
+    keys.reserve(script.size());  // at most one key a byte: no growing, and the bound holds for the memory too
     std::optional<int> wait;
     std::size_t i = 0;
     auto press = [&](std::uint8_t code) {

@@ -4,6 +4,7 @@
 //   extended keys (code 0); {code N} any code 0-255; {{ a literal "{"; {wait N} N retraces before the next key.
 // UTF-8 characters that code page 437 has stand for their code there.
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -19,5 +20,8 @@ struct KeyScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws KeyScriptError naming the problem and where it is.
+// The longest key script, 16 MiB: far more than any run types, and a bound on what a script costs to hold.
+inline constexpr std::size_t longest_key_script = std::size_t{16} << 20;
+
+// Throws KeyScriptError naming the problem and where it is, or the size of a script longer than the longest.
 std::vector<ScriptedKey> parse_key_script(std::string_view script);

@@ -46,6 +46,7 @@ TEST(KeyScript, RefusesMalformedScriptsNamingTheProblem) {
         {"{wait 1}{wait 2}a", "two {wait N}"},
         {"{F13}", "unknown key {F13}"},
         {"\xFF", "UTF-8"},
+        {"\xC0\xAF", "UTF-8"},  // an overlong "/"
         {"€", "code page 437"},
         {"{}", "unknown key {}"},
     };
@@ -57,6 +58,17 @@ TEST(KeyScript, RefusesMalformedScriptsNamingTheProblem) {
         } catch (KeyScriptError const& error) {
             EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
         }
+    }
+}
+
+// The bound is on the bytes of the script, whatever they hold.
+TEST(KeyScript, TakesScriptsUpTo16MiB) {
+    EXPECT_EQ(parse_key_script(std::string(longest_key_script, 'a')).size(), longest_key_script);
+    try {
+        parse_key_script(std::string(longest_key_script + 1, 'a'));
+        ADD_FAILURE() << "accepted";
+    } catch (KeyScriptError const& error) {
+        EXPECT_EQ(std::string(error.what()), "the key script is 16777217 bytes long; a script may have 16777216 (16 MiB)");
     }
 }
 

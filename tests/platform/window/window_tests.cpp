@@ -277,7 +277,9 @@ TEST_P(ClosingDuringTheForm, CancelsTheApplication) {
     case CloseBy::sigterm: kill(m_program->pid(), SIGTERM); break;
     case CloseBy::sigint: kill(m_program->pid(), SIGINT); break;
     }
-    EXPECT_EQ(exit_code(), 0);
+    // A signal's run ends as an interrupted one, with 128 + its number; the close button's with 0.
+    int const expected_code = GetParam() == CloseBy::sigterm ? 143 : GetParam() == CloseBy::sigint ? 130 : 0;
+    EXPECT_EQ(exit_code(), expected_code);
     EXPECT_FALSE(application_written());
     EXPECT_TRUE(m_program->standard_output().ends_with("\nWhat, no app??\r\n")) << m_program->standard_output();
 }

@@ -1,0 +1,12 @@
+#pragma once
+// What the process needs from the operating system before anything else runs.
+
+// From here on SIGINT, SIGTERM and SIGHUP (the terminal went away) ask the program to close, whenever they
+// come; one that the caller had ignored (as nohup does) stays ignored. A second signal of the same kind ends
+// the process outright. A pipe that nobody reads and a file grown past the user's size limit fail the write
+// instead of ending the process.
+void catch_close_signals();
+
+// Opens each of the standard descriptors 0 to 2 that the caller left closed on /dev/null, so that no file the
+// program opens takes one of their numbers and receives its standard output. False, with errno, if it cannot.
+bool open_closed_standard_descriptors();
