@@ -27,7 +27,7 @@ test: build
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 	$(MAKE) --no-print-directory aarch64
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE web
 
 fuzz-build: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZHQ_FUZZ=ON -DZHQ_TESTS=OFF
@@ -58,10 +58,21 @@ aarch64: build
 	scripts/compare-runs.sh "$(CURDIR)/$(BUILD)/zhqapp" "qemu-aarch64-static $(CURDIR)/$(AARCH64_BUILD)/zhqapp"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-bench $(AARCH64_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-bench $(AARCH64_BUILD) $(WEB_BUILD)
 
 # Installs under PREFIX (default /usr/local); DESTDIR stages it elsewhere, as packagers expect.
 PREFIX ?= /usr/local
 .PHONY: install
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+# The WebAssembly build with emscripten: WEB_BUILD/site, the page for any static file server, and
+# WEB_BUILD/zhqapp-node, the command line under Node.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+.PHONY: web serve-web
+web: setup
+	bash scripts/build-web.sh $(WEB_BUILD) $(JOBS)
+
+# The page on http://127.0.0.1:WEB_PORT/ until interrupted.
+serve-web: web
+	node scripts/serve-web.mjs $(WEB_BUILD)/site $(WEB_PORT)

@@ -20,15 +20,41 @@ if ! dpkg --print-foreign-architectures | grep -qx arm64; then
   $sudo dpkg --add-architecture arm64
 fi
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
+  installed "$package" || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "setup: installing ${missing[*]}"
+# The web build and its tests: emscripten, Node and npm, chromium for the page test, stb's PNG writer. Node may
+# be a build from outside Debian that brings its own npm and conflicts with Debian's npm package, so for these
+# the commands are looked for, not the packages. Without them the rest still builds; the web tests skip.
+web_missing=()
+command -v emcc >/dev/null 2>&1 || web_missing+=(emscripten)
+command -v node >/dev/null 2>&1 || web_missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || web_missing+=(npm)
+command -v chromium >/dev/null 2>&1 || web_missing+=(chromium)
+installed libstb-dev || web_missing+=(libstb-dev)
+
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ] || [ ${#web_missing[@]} -gt 0 ]; then
+  $sudo apt-get update -q
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if [ ${#web_missing[@]} -gt 0 ]; then
+  echo "setup: installing ${web_missing[*]}"
+  $sudo apt-get install -y -q --no-install-recommends "${web_missing[@]}" ||
+    echo "setup: could not install ${web_missing[*]}; make web will not build and the web tests will skip"
+fi
+
+# The page test drives chromium through npm's playwright-core, which downloads no browser of its own.
+web_tests=$(cd "$(dirname "$0")/../tests/platform/web" && pwd)
+if command -v npm >/dev/null 2>&1 && [ ! -d "$web_tests/node_modules/playwright-core" ]; then
+  echo "setup: installing playwright-core into tests/platform/web/node_modules"
+  (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error) ||
+    echo "setup: could not install playwright-core; the page test will skip"
+fi

@@ -35,6 +35,10 @@ private:
                          std::to_string(longest_key_script) + " (16 MiB)");
 }
 
+#if defined(__EMSCRIPTEN__)
+// Under Node every read is synchronous and no signal reaches the program: there is nothing to wait for.
+bool wait_for_input(int, std::string const&) { return true; }
+#else
 // Waits until the file has something to read, or has ended; false if the user asked to close meanwhile. The
 // signals that ask to close are let in only inside ppoll, so that one arriving just before it cannot be missed.
 bool wait_for_input(int descriptor, std::string const& path) {
@@ -54,6 +58,7 @@ bool wait_for_input(int descriptor, std::string const& path) {
     if (ready < 0) cannot_read(path);
     return ready > 0;
 }
+#endif
 
 }  // namespace
 

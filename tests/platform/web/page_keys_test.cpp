@@ -1,0 +1,59 @@
+#include "platform/web/page_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Press {
+    char const* key;  // the DOM's key value
+    PageModifiers modifiers = {};
+};
+
+struct Case {
+    char const* name;
+    std::vector<Press> presses;
+    std::vector<int> codes;
+    FrontEndKey last_front_end_key = FrontEndKey::none;
+};
+
+constexpr PageModifiers control = {true, false, false};
+constexpr PageModifiers alt = {false, true, false};
+constexpr PageModifiers alt_graph = {false, false, true};
+constexpr PageModifiers windows_alt_graph = {true, true, true};  // Windows reports AltGr as Ctrl+Alt as well
+
+Case const cases[] = {
+    {"letters, a digit and a space type themselves", {{"a"}, {"A"}, {"7"}, {" "}}, {97, 65, 55, 32}},
+    {"a character code page 437 has: its code there", {{"\xC3\xA9"}, {"\xC3\x9F"}}, {130, 225}},  // é, ß
+    {"a character code page 437 lacks gives nothing", {{"\xE2\x82\xAC"}}, {}},                     // €
+    {"Enter, Backspace, Esc and Tab", {{"Enter"}, {"Backspace"}, {"Escape"}, {"Esc"}, {"Tab"}}, {13, 8, 27, 27, 9}},
+    {"keys without a character give 0",
+     {{"ArrowUp"}, {"F1"}, {"F11"}, {"Home"}, {"Delete"}, {"Insert"}, {"PageDown"}},
+     {0, 0, 0, 0, 0, 0, 0}},
+    {"modifiers and locks give nothing", {{"Shift"}, {"Control"}, {"AltGraph"}, {"CapsLock"}, {"Meta"}}, {}},
+    {"a dead key gives nothing; the character it composes comes with the next key", {{"Dead"}, {"\xC3\xA8"}}, {138}},
+    {"a key an input method takes gives nothing", {{"Process"}, {"Unidentified"}}, {}},
+    {"Ctrl with a letter gives its control code, either case", {{"a", control}, {"Z", control}}, {1, 26}},
+    {"Alt with a character key gives 0", {{"x", alt}}, {0}},
+    {"AltGr types its character", {{"@", alt_graph}, {"@", windows_alt_graph}}, {64, 64}},
+    {"Alt+Enter is the page's own", {{"Enter", alt}}, {}, FrontEndKey::toggle_fullscreen},
+    {"F12 never reaches the program", {{"F12"}}, {}, FrontEndKey::save_screenshot},
+};
+
+TEST(PageKeys, KeyDownsGiveTheBiosCodes) {
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        BiosKeyboard keyboard;
+        KeyBuffer keys;
+        FrontEndKey front_end = FrontEndKey::none;
+        for (Press const& press : c.presses) front_end = press_page_key(keyboard, press.key, press.modifiers, keys);
+        keyboard.events_done(keys);
+        std::vector<int> codes;
+        while (!keys.empty()) codes.push_back(keys.pop());
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(front_end, c.last_front_end_key);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+// The page in Debian's chromium, driven by playwright-core: served from a local server, it shows the banner and
+// then the plasma, takes a whole application typed with real key events (or an on-screen keyboard's input), and
+// offers the file, whose bytes must be what the native headless build writes for the same answers. Closing or
+// reloading the tab mid-form, or Esc, offers nothing; a browser without WebAssembly is told why nothing runs.
+//
+// node page_test.mjs NATIVE_ZHQAPP SITE_DIRECTORY; exits with 77, saying why, when a tool it needs is missing.
+
+import {spawn, spawnSync} from 'node:child_process';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+const here = dirname(fileURLToPath(import.meta.url));
+if (process.argv.length !== 4) {
+  console.error('usage: node page_test.mjs NATIVE_ZHQAPP SITE_DIRECTORY');
+  process.exit(2);
+}
+const [native, site] = process.argv.slice(2).map((path) => resolve(path));
+const chromiumPath = process.env.ZHQ_CHROMIUM ?? '/usr/bin/chromium';
+
+function skip(reason) {
+  console.log(`skipped: ${reason}`);
+  process.exit(77);
+}
+if (!existsSync(chromiumPath)) skip(`${chromiumPath} is missing (scripts/setup.sh installs chromium)`);
+if (!existsSync(join(here, 'node_modules', 'playwright-core'))) {
+  skip('playwright-core is not installed (scripts/setup.sh runs npm ci in tests/platform/web)');
+}
+if (!existsSync(join(site, 'zhqapp.wasm'))) skip(`no page in ${site}: emscripten is not installed (make web)`);
+const {chromium} = await import('playwright-core');
+
+// ---- The answers, as keys for the page and as a key script for the native build.
+
+// Steps of typing: text as it is typed, or a key by its playwright name. A key script says the same in braces.
+const scriptKeys = {
+  Enter: '{Enter}', Backspace: '{Backspace}', Escape: '{Esc}', Tab: '{Tab}', ArrowUp: '{Up}', Home: '{Home}',
+  F1: '{F1}', Delete: '{code 0}', 'Control+b': '{code 2}',
+};
+
+function keyScript(steps) {
+  return steps.map((step) => step.key ? scriptKeys[step.key] : step.text.replaceAll('{', '{{')).join('');
+}
+
+const text = (t) => ({text: t});
+const key = (k) => ({key: k});
+const enter = key('Enter');
+
+// The nick is edited with keys the field does not take mixed in; the last answer waits for the melt before it.
+const beforeTheMelt = [
+  text('Zo'), key('ArrowUp'), key('Tab'), key('Control+b'), text('rrx'), key('Backspace'), text('o'), enter,
+  text('1'), enter, text('z'), enter,
+  key('F1'), text('w'), enter,
+  text('Zia Wendt'), key('Home'), key('Delete'), enter,
+  text('zia@w-endt.example'), enter,
+  text('29'), enter,
+  text('F'), enter,
+  text('e'), enter,
+  text('Y'), enter,
+  text('Wrote pages for {three} groups; 100% hand-made.'), enter,
+];
+const afterTheMelt = [text('Fast, "careful" & awake at 3am. Ask around!'), enter];
+
+// ---- The native build's file for the same answers.
+
+// A headless run of the native build on this key script: its exit code, output, final text screen (as lines)
+// and the files it left, by name.
+function nativeRun(script) {
+  const directory = mkdtempSync(join(tmpdir(), 'zhq-page-native-'));
+  const dump = directory + '.screen';
+  try {
+    const run = spawnSync(native, ['--headless', '--keys', script, '--screen-dump', dump], {cwd: directory});
+    const files = Object.fromEntries(readdirSync(directory).map((name) => [name, readFileSync(join(directory, name))]));
+    return {status: run.status, output: run.stdout.toString(), screen: readFileSync(dump, 'utf8').split('\n'), files};
+  } finally {
+    rmSync(directory, {recursive: true, force: true});
+    rmSync(dump, {force: true});
+  }
+}
+
+// The intro's key, the answers and the closing key: the one file it writes, and its output.
+function nativeApplication(steps) {
+  const run = nativeRun('x' + keyScript(steps) + 'k');
+  assert.equal(run.status, 0, 'the native run failed');
+  const names = Object.keys(run.files);
+  assert.equal(names.length, 1, `the native run left ${names}`);
+  return {name: names[0], bytes: run.files[names[0]], output: run.output, screen: run.screen};
+}
+
+const allAnswers = [...beforeTheMelt, ...afterTheMelt];
+
+// ---- What the canvas shows, read back in the page.
+
+// Colour statistics of picture regions, computed in the page from the canvas: the picture (720x400 in text mode,
+// 320x200 in mode 0x13) lies in the largest 4:3 rectangle of the canvas, centred.
+function readCanvas({pictureWidth, pictureHeight, cells, samples}) {
+  const canvas = document.getElementById('picture');
+  const {width, height} = canvas;
+  if (width === 0 || height === 0) return null;
+  const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+  const targetWidth = width * 3 > height * 4 ? Math.round(height * 4 / 3) : width;
+  const targetHeight = width * 3 > height * 4 ? height : Math.round(width * 3 / 4);
+  const left = (width - targetWidth) >> 1;
+  const top = (height - targetHeight) >> 1;
+  const at = (x, y) => {
+    const i = 4 * (Math.floor(y) * width + Math.floor(x));
+    return [data[i], data[i + 1], data[i + 2]];
+  };
+  const px = (x) => left + x * targetWidth / pictureWidth;
+  const py = (y) => top + y * targetHeight / pictureHeight;
+  const result = {};
+  // Whether any pixel inside a text cell (row, column) is lit, away from its edges.
+  if (cells) {
+    result.lit = cells.map(([row, column]) => {
+      const x0 = Math.ceil(px(column * 9)) + 2, x1 = Math.floor(px(column * 9 + 9)) - 2;
+      const y0 = Math.ceil(py(row * 16)) + 2, y1 = Math.floor(py(row * 16 + 16)) - 2;
+      for (let y = y0; y <= y1; ++y) {
+        for (let x = x0; x <= x1; ++x) if (Math.max(...at(x, y)) > 48) return true;
+      }
+      return false;
+    });
+  }
+  // The colours at the middle of each picture pixel of rectangles [left, top, right, bottom], inclusive.
+  if (samples) {
+    result.colours = samples.map(([l, t, r, b]) => {
+      const colours = [];
+      for (let y = t; y <= b; ++y) for (let x = l; x <= r; ++x) colours.push(at(px(x + 0.5), py(y + 0.5)));
+      return colours;
+    });
+  }
+  return result;
+}
+
+const widen = (c) => Math.floor((c * 255 + 31) / 63);
+const isDark = ([r, g, b]) => r + g + b < 40;
+// On the 128-colour ramp (i / rd, i / gd, i / bd) of a palette, give or take the smoothing.
+function onRamp([r, g, b], rd, gd, bd) {
+  for (let i = 0; i < 128; ++i) {
+    if (Math.abs(r - widen(i / rd | 0)) <= 6 && Math.abs(g - widen(i / gd | 0)) <= 6 &&
+        Math.abs(b - widen(i / bd | 0)) <= 6) return true;
+  }
+  return false;
+}
+const isCool = (c) => !isDark(c) && onRamp(c, 4, 8, 2);  // the intro's violet-blue
+const isWarm = (c) => !isDark(c) && onRamp(c, 2, 4, 8);  // the form's orange
+
+const plasmaPanels = [[8, 19, 85, 90], [226, 19, 303, 90], [77, 125, 234, 196]];
+const nickPrompt = [0, 36, 127, 49];
+// Where "Why should you be a member of ZHQ?", drawn once the melt is over, differs from "Enter your nick:" on the
+// same row 2 (cells 8 by 14 from y = 8): a space in column 3 ("Why "), an "h" in column 5 ("Why sh").
+const columnThreeOfRowTwo = [25, 38, 29, 47];
+const columnFiveOfRowTwo = [41, 38, 45, 47];
+const showsLastQuestion = (seen) => seen.colours[0].every(isDark) && seen.colours[1].filter(isWarm).length >= 5;
+
+async function waitForCanvas(page, what, request, accept, timeout = 30000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const seen = await page.evaluate(readCanvas, request);
+    if (seen && accept(seen)) return;
+    await page.waitForTimeout(20);
+  }
+  assert.fail(`the canvas never showed ${what}`);
+}
+
+const showsPlasma = (seen) => seen.colours.every((panel) => panel.filter(isCool).length * 5 >= panel.length);
+const showsWarmText = (seen) => seen.colours[0].filter(isWarm).length >= 100;
+
+function graphics(rects) {
+  return {pictureWidth: 320, pictureHeight: 200, samples: rects};
+}
+
+// ---- The page.
+
+function startServer() {
+  return new Promise((started, failed) => {
+    const server = spawn(process.execPath, [join(here, '..', '..', '..', 'scripts', 'serve-web.mjs'), site, '0'],
+                         {stdio: ['ignore', 'pipe', 'inherit']});
+    server.stdout.on('data', (chunk) => {
+      const address = /http:\/\/\S+/.exec(chunk.toString());
+      if (address) started({server, address: address[0]});
+    });
+    server.on('exit', (code) => failed(new Error(`the server ended with ${code}`)));
+  });
+}
+
+const {server, address} = await startServer();
+const browser = await chromium.launch({executablePath: chromiumPath, headless: true});
+test.after(async () => {
+  await browser.close();
+  server.kill();
+});
+
+async function openPage(options = {}) {
+  const context = await browser.newContext({viewport: {width: 1280, height: 1100}, ...options});
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  const downloads = [];
+  page.on('download', (download) => downloads.push(download));
+  await page.goto(address);
+  return {context, page, errors, downloads};
+}
+
+// The intro's plasma, then a key, then the form asking for the nick.
+async function goToForm(page) {
+  await waitForCanvas(page, 'the plasma', graphics(plasmaPanels), showsPlasma);
+  await page.keyboard.press('x');
+  await waitForCanvas(page, 'the nick prompt', graphics([nickPrompt]), showsWarmText);
+}
+
+// How the answers are typed: a hardware keyboard's key events, or an on-screen keyboard, whose text arrives as
+// input to the page's text field once a tap has focused it.
+const typists = {
+  'a keyboard': {
+    options: {},
+    async type(page, steps) {
+      for (const step of steps) {
+        if (step.key) await page.keyboard.press(step.key);
+        else await page.keyboard.type(step.text, {delay: 20});
+      }
+    },
+  },
+  'an on-screen keyboard': {
+    options: {hasTouch: true, isMobile: true},
+    async type(page, steps) {
+      for (const step of steps) {
+        if (step.key) await page.keyboard.press(step.key);
+        else for (const character of step.text) await page.keyboard.insertText(character);
+      }
+    },
+  },
+};
+
+test('the page shows the banner in text mode, then the plasma', async () => {
+  // The banner as the native build leaves it on the text screen it gives back: rows 1 to 3, each cell lit where
+  // it holds a character.
+  const {screen} = nativeApplication(allAnswers);
+  const cells = [];
+  const lit = [];
+  for (let row = 1; row <= 3; ++row) {
+    const characters = Array.from(screen[row].padEnd(80, ' '));
+    for (let column = 0; column < 80; ++column) {
+      cells.push([row, column]);
+      lit.push(characters[column] !== ' ');
+    }
+  }
+  for (let row = 0; row < 3; ++row) assert.ok(lit.slice(80 * row, 80 * row + 80).some(Boolean), 'no banner');
+  const {context, page, errors} = await openPage();
+  await waitForCanvas(page, 'the banner', {pictureWidth: 720, pictureHeight: 400, cells},
+                      (seen) => seen.lit.every((on, i) => on === lit[i]), 10000);
+  await waitForCanvas(page, 'the plasma', graphics(plasmaPanels), showsPlasma);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+for (const [name, typist] of Object.entries(typists)) {
+  test(`a whole application typed on ${name} is downloaded as the native build writes it`, async () => {
+    const expected = nativeApplication(allAnswers);
+    const {context, page, errors} = await openPage(typist.options);
+    if (typist.options.hasTouch) {
+      await page.tap('#picture');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'keys',
+                   'a tap on the picture must focus the text field that brings up the on-screen keyboard');
+    }
+    await goToForm(page);
+    await typist.type(page, beforeTheMelt);
+    // The screen melts before the last question; keys typed meanwhile would wait in the 15-key buffer.
+    await waitForCanvas(page, 'the last question', graphics([columnThreeOfRowTwo, columnFiveOfRowTwo]),
+                        showsLastQuestion);
+    const offered = page.waitForEvent('download', {timeout: 30000});
+    await typist.type(page, afterTheMelt);
+    const download = await offered;
+    assert.equal(download.suggestedFilename(), expected.name);
+    // Byte for byte: as Latin-1 text, each byte one character, which also shows where they differ.
+    assert.equal(readFileSync(await download.path()).toString('latin1'), expected.bytes.toString('latin1'));
+
+    await page.keyboard.press('k');
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('has ended'));
+    const output = await page.evaluate(() => document.getElementById('output').textContent);
+    assert.equal(output, expected.output.replaceAll('\r\n', '\n'));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+// Ways to stop mid-form, after the nick and in the first initial. None offers a file.
+const midForm = [text('Quitter'), enter, text('q')];
+const endings = {
+  'closing the tab': async (page) => {
+    await page.close();
+  },
+  'reloading the tab': async (page) => {
+    await page.reload();
+    // The program starts afresh: the intro again.
+    await waitForCanvas(page, 'the plasma after the reload', graphics(plasmaPanels), showsPlasma);
+  },
+  'Esc in a field': async (page) => {
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('has ended'));
+    // The cancel message under the picture, as the native build prints it.
+    const expected = nativeRun('x' + keyScript(midForm) + '{Esc}');
+    assert.equal(expected.status, 0);
+    assert.deepEqual(Object.keys(expected.files), []);
+    const output = await page.evaluate(() => document.getElementById('output').textContent);
+    assert.equal(output, expected.output.replaceAll('\r\n', '\n'));
+  },
+};
+
+for (const [name, end] of Object.entries(endings)) {
+  test(`${name} mid-form offers no file`, async () => {
+    const {context, page, errors, downloads} = await openPage();
+    await goToForm(page);
+    await typists['a keyboard'].type(page, midForm);
+    await end(page);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.equal(downloads.length, 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('a browser without WebAssembly is told so in plain words', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => { delete globalThis.WebAssembly; });
+  const page = await context.newPage();
+  await page.goto(address);
+  const status = await page.locator('#status').textContent();
+  assert.match(status, /does not support WebAssembly/);
+  assert.equal(await page.locator('#screen').isVisible(), false);
+  await context.close();
+});
