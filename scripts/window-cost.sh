@@ -48,7 +48,7 @@ stop_app
 
 "$binary" >/dev/null 2>&1 &
 app=$!
-window=$(xdotool search --sync --onlyvisible --name '^zhqapp$' | head -1)
+window=$(xdotool search --sync --onlyvisible --classname '^zhqapp$' | head -1)
 [ -n "${WINDOW_SIZE:-}" ] && xdotool windowsize --sync "$window" "${WINDOW_SIZE%x*}" "${WINDOW_SIZE#*x}"
 sleep 3  # the banner fades, the intro starts
 echo "CPU while the intro animates: $(cpu_percent) % of a core"

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -43,6 +44,17 @@ std::string read_whole_file(std::string const& path) {
     return text.str();
 }
 
+// The command line as the user would have typed it at a prompt: the program's name, then its arguments.
+std::string command_typed(int argc, char** argv) {
+    std::string command = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "zhqapp";
+    for (int i = 1; i < argc; ++i) {
+        std::string const argument = argv[i];
+        bool const quoted = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+        command += quoted ? " \"" + argument + "\"" : " " + argument;
+    }
+    return command;
+}
+
 std::unique_ptr<Backend> make_backend(Options const& options) {
     if (!options.headless) return open_window_backend(options.window);
     std::string const script = options.keys_file ? read_whole_file(*options.keys_file) : options.keys.value_or("");
@@ -71,6 +83,7 @@ int run(Options const& options) {
         dump << text_screen_dump(machine());
         if (!dump) throw std::runtime_error("cannot write the screen dump " + *options.screen_dump_file);
     }
+    hold_last_screen();
     return code;
 }
 
@@ -98,6 +111,7 @@ int main(int argc, char** argv) {
         std::cerr << "zhqapp: " << error.what() << "\nRun zhqapp --help for the options.\n";
         return usage_error;
     }
+    options.window.command = command_typed(argc, argv);
     if ((options.keys || options.keys_file) && !options.headless) {
         std::cerr << "zhqapp: --keys and --keys-file go with --headless\n";
         return usage_error;

@@ -18,7 +18,8 @@ namespace {
 Machine g_machine;
 Backend* g_backend = nullptr;
 MachineOutputs g_outputs;
-std::atomic<bool> g_close_requested = false;
+std::atomic<bool> g_close_requested = false;  // not yet answered
+std::atomic<bool> g_close_asked = false;      // at any time in this run, answered or not
 CloseHandler g_close_handler = nullptr;
 
 // Runs the close handler once, at a point where the program may be ended.
@@ -58,13 +59,23 @@ void install_machine(Backend& backend, MachineOutputs outputs) {
     g_machine = Machine{};
     g_machine.dac = default_palette(text_mode);
     blank_text_screen(g_machine);
+    teletype(g_machine, backend.text_before_run());
     g_backend = &backend;
     g_outputs = outputs;
     g_close_requested = false;
+    g_close_asked = false;
     g_close_handler = nullptr;
 }
 
-void request_close() { g_close_requested = true; }
+void request_close() {
+    g_close_asked = true;
+    g_close_requested = true;
+}
+
+void hold_last_screen() {
+    while (!g_close_asked && g_backend->hold_last_screen(g_machine) == Holding::on) {
+    }
+}
 
 void set_close_handler(CloseHandler handler) { g_close_handler = handler; }
 

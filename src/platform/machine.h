@@ -21,8 +21,9 @@ struct MachineOutputs {
     std::ostream* messages = nullptr;     // the port's own one-line messages; standard error when absent
 };
 
-// Puts a fresh machine (blank 80x25 text screen, cursor home, empty key buffer) in front of this back-end.
-// Called before the program starts; the back-end and outputs must outlive the run.
+// Puts a fresh machine (the 80x25 text screen blank but for the back-end's text before the run, the cursor
+// after it, an empty key buffer) in front of this back-end. Called before the program starts; the back-end
+// and outputs must outlive the run.
 void install_machine(Backend& backend, MachineOutputs outputs = {});
 
 // The machine as it stands, for the start-up code's screen dump and tests.
@@ -31,6 +32,10 @@ Machine& machine();
 // The user wants the program closed (the window's close button, SIGINT, SIGTERM). Safe in a signal handler;
 // the program's close handler runs at its next service call. The one call a back-end makes into the machine.
 void request_close();
+
+// After a run that ended by itself, the back-end keeps its last screen up until the user is done with it (a
+// key, the close button, SIGINT, SIGTERM). A run the user asked to close ends at once, as they asked.
+void hold_last_screen();
 
 // Writes the closing "exit C" event of a run that returned normally from the program.
 void trace_normal_end(int code);

@@ -11,6 +11,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/display/screenshot.h"
+#include "platform/dos_session.h"
 #include "platform/key_buffer.h"
 #include "platform/machine.h"
 #include "platform/retrace_clock.h"
@@ -25,9 +26,18 @@ using Clock = std::chrono::steady_clock;
 // answer a close request that a signal made.
 constexpr std::int64_t blink_retraces = 8;
 
+constexpr char const* application_name = "ZHQ Application";
+
+std::string working_directory() {
+    std::error_code error;
+    std::filesystem::path const directory = std::filesystem::current_path(error);
+    return error ? std::string() : directory.string();
+}
+
 class WindowBackend final : public Backend {
 public:
-    explicit WindowBackend(WindowOptions const& options) : m_screen(options), m_start(Clock::now()) {
+    explicit WindowBackend(WindowOptions const& options)
+        : m_screen(options, application_name), m_start(Clock::now()), m_command(options.command) {
         SDL_StartTextInput();
     }
 
@@ -61,7 +71,37 @@ public:
     }
 
     void write_stdout(std::string_view utf8) override { std::cout << utf8 << std::flush; }
-    void file_written(std::string const&) override {}
+
+    void file_written(std::string const& path) override {
+        m_title = std::string(application_name) + " \u2014 " + path;
+        m_screen.set_title(m_title);
+    }
+
+    // The user started the program from the prompt in the working directory, as on the PC.
+    std::string text_before_run() override { return dos_command_line(working_directory(), m_command); }
+
+    Holding hold_last_screen(Machine const& last) override {
+        if (!m_last_screen) {
+            m_last_screen = screen_after_run(last, working_directory());
+            // Keys typed before the last screen was up were the program's; they do not end it unseen.
+            SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+            m_typed.clear();
+            m_screen.set_title(m_title + " \u2014 press a key to close");
+            show(*m_last_screen);
+        }
+        Machine const& shown = *m_last_screen;
+        std::int64_t const next_blink = (current_retrace() / blink_retraces + 1) * blink_retraces;
+        std::int64_t const wait_ns = retrace_start_ns(next_blink) - elapsed_ns();
+        bool done = false;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(wait_ns / 1'000'000, 1)))) {
+            done = ends_hold(shown, event);
+            while (!done && SDL_PollEvent(&event)) done = ends_hold(shown, event);
+        }
+        if (done) return Holding::over;
+        if (needs_showing(shown)) show(shown);
+        return Holding::on;
+    }
 
 private:
     struct Shown {
@@ -91,24 +131,49 @@ private:
             request_close();
             m_close_seen = true;
             break;
+        case SDL_TEXTINPUT: m_keyboard.text_typed(event.text.text, m_typed); break;
+        case SDL_KEYDOWN: act_on(machine, m_keyboard.key_down(describe_key(event.key.keysym), m_typed)); break;
+        default: handle_window_event(event); break;
+        }
+    }
+
+    // Whether the event ends the hold of the last screen: the close button, or a key of the user's own, as
+    // opposed to the front end's keys, the modifiers and a key held down since before.
+    bool ends_hold(Machine const& shown, SDL_Event const& event) {
+        switch (event.type) {
+        case SDL_QUIT: return true;
+        case SDL_KEYDOWN: {
+            if (event.key.repeat) return false;
+            KeyDown const key = describe_key(event.key.keysym);
+            KeyBuffer unread;
+            FrontEndKey const front_end = m_keyboard.key_down(key, unread);
+            act_on(shown, front_end);
+            return front_end == FrontEndKey::none && key.kind != KeyKind::modifier;
+        }
+        default: handle_window_event(event); return false;
+        }
+    }
+
+    void handle_window_event(SDL_Event const& event) {
+        switch (event.type) {
         case SDL_WINDOWEVENT: m_repaint = true; break;
         case SDL_RENDER_DEVICE_RESET:
             m_screen.forget_textures();
             m_repaint = true;
             break;
         case SDL_RENDER_TARGETS_RESET: m_repaint = true; break;
-        case SDL_TEXTINPUT: m_keyboard.text_typed(event.text.text, m_typed); break;
-        case SDL_KEYDOWN:
-            switch (m_keyboard.key_down(describe_key(event.key.keysym), m_typed)) {
-            case FrontEndKey::none: break;
-            case FrontEndKey::toggle_fullscreen:
-                m_screen.toggle_fullscreen();
-                m_repaint = true;
-                break;
-            case FrontEndKey::save_screenshot: save_picture(machine); break;
-            }
-            break;
         default: break;
+        }
+    }
+
+    void act_on(Machine const& machine, FrontEndKey key) {
+        switch (key) {
+        case FrontEndKey::none: break;
+        case FrontEndKey::toggle_fullscreen:
+            m_screen.toggle_fullscreen();
+            m_repaint = true;
+            break;
+        case FrontEndKey::save_screenshot: save_picture(machine); break;
         }
     }
 
@@ -142,6 +207,9 @@ private:
     bool m_close_seen = false;
     bool m_repaint = false;
     std::optional<Shown> m_shown;  // what the window shows now
+    std::string m_command;
+    std::string m_title = application_name;
+    std::optional<Machine> m_last_screen;  // the run's last screen with the prompt under it, once it has ended
 };
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <SDL_opengl.h>
 
+#include <clocale>
+#include <cstring>
+
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,15 @@ constexpr int window_unit_height = 240;
 
 [[noreturn]] void unavailable(std::string const& what) {
     throw WindowUnavailable(what + " (" + SDL_GetError() + "); zhqapp --headless runs without a window");
+}
+
+// X hands a window's title to the window manager in the locale's character set: the user's, or UTF-8 where the
+// user has chosen none, so that a title naming any path arrives whole.
+void use_utf8_titles() {
+    char const* const locale = std::setlocale(LC_CTYPE, "");
+    if (!locale || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
 }
 
 bool is_set(char const* variable) {
@@ -88,7 +100,8 @@ std::unique_ptr<WindowPainter> make_painter(SDL_Window* window) {
 
 }  // namespace
 
-WindowScreen::WindowScreen(WindowOptions const& options) : m_fullscreen(options.fullscreen) {
+WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_fullscreen(options.fullscreen) {
+    use_utf8_titles();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // main turns SIGINT and SIGTERM into close requests itself
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");        // the retrace clock sets the pace, not the display
     start_video();
@@ -96,7 +109,7 @@ WindowScreen::WindowScreen(WindowOptions const& options) : m_fullscreen(options.
     int const scale = opening_scale(options);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow("zhqapp", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * window_unit_width,
+    m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * window_unit_width,
                                 scale * window_unit_height, flags);
     if (!m_window) {
         SDL_Quit();
@@ -125,6 +138,8 @@ void WindowScreen::toggle_fullscreen() {
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_ShowCursor(m_fullscreen ? SDL_DISABLE : SDL_ENABLE);
 }
+
+void WindowScreen::set_title(std::string const& title) { SDL_SetWindowTitle(m_window, title.c_str()); }
 
 void WindowScreen::show(Machine const& machine, TextBlink blink, bool window_lost) {
     render_vga_picture(machine, font_8x14(), blink, m_picture);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/display/vga_display.h"
 #include "platform/machine_state.h"
@@ -13,7 +14,7 @@
 class WindowScreen {
 public:
     // Opens the window; throws WindowUnavailable when there is no display or SDL cannot open one.
-    explicit WindowScreen(WindowOptions const& options);
+    WindowScreen(WindowOptions const& options, char const* title);
     ~WindowScreen();
     WindowScreen(WindowScreen const&) = delete;
     WindowScreen& operator=(WindowScreen const&) = delete;
@@ -21,6 +22,7 @@ public:
     // `window_lost` when the window's contents may be gone: resized, uncovered, its textures lost.
     void show(Machine const& machine, TextBlink blink, bool window_lost);
     void toggle_fullscreen();
+    void set_title(std::string const& title);  // UTF-8
     void forget_textures();  // after the renderer lost them; they are made again at the next show
 
 private:
