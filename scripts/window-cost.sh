@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What the window costs, under Xvfb: the time from launch to the first shown frame, and the CPU the process
-# uses while the intro animates and while the form waits for a key (percent of one core).
+# What the window costs, under Xvfb: the time from launch to the first shown frame, the CPU the process uses
+# while the intro animates and while the form waits for a key (percent of one core), and its peak memory and
+# threads.
 # Usage: scripts/window-cost.sh [zhqapp binary]   (default build/zhqapp)
 # WINDOW_SIZE=WxH resizes the window first (default: the size it opens at, 960x720); MEASURE_SECONDS=N.
 set -euo pipefail
@@ -55,3 +56,4 @@ echo "CPU while the intro animates: $(cpu_percent) % of a core"
 xdotool key --window "$window" x
 sleep 3  # the melts, then the form waits in the first field
 echo "CPU while the form waits for a key: $(cpu_percent) % of a core"
+echo "peak memory (VmHWM): $(awk '/^VmHWM/ {print $2, $3}' "/proc/$app/status"); threads: $(awk '/^Threads/ {print $2}' "/proc/$app/status")"

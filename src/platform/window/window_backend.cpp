@@ -47,8 +47,13 @@ public:
     }
 
     void wait_for_retrace(Machine const& machine) override {
-        std::int64_t const next = retraces_begun(elapsed_ns());
-        std::this_thread::sleep_until(m_start + std::chrono::nanoseconds(retrace_start_ns(next)));
+        Clock::time_point const retrace = retrace_time(retraces_begun(elapsed_ns()));
+        // A picture waiting for the display's refresh is presented on the way, on its turn.
+        for (auto turn = m_screen.next_present(); turn && *turn < retrace; turn = m_screen.next_present()) {
+            std::this_thread::sleep_until(*turn);
+            m_screen.present_due();
+        }
+        std::this_thread::sleep_until(retrace);
         handle_events(machine);
         if (needs_showing(machine)) show(machine);
     }
@@ -56,12 +61,8 @@ public:
     KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override {
         handle_events(machine);
         if (wait == KeyWait::block && m_typed.empty() && !m_close_seen) {
-            std::int64_t const next_blink = (current_retrace() / blink_retraces + 1) * blink_retraces;
-            std::int64_t const wait_ns = retrace_start_ns(next_blink) - elapsed_ns();
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(wait_ns / 1'000'000, 1)))) {
-                handle_event(machine, event);
-            }
+            if (SDL_WaitEventTimeout(&event, milliseconds_to_wait())) handle_event(machine, event);
             handle_events(machine);
         }
         m_close_seen = false;
@@ -90,11 +91,9 @@ public:
             show(*m_last_screen);
         }
         Machine const& shown = *m_last_screen;
-        std::int64_t const next_blink = (current_retrace() / blink_retraces + 1) * blink_retraces;
-        std::int64_t const wait_ns = retrace_start_ns(next_blink) - elapsed_ns();
         bool done = false;
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(wait_ns / 1'000'000, 1)))) {
+        if (SDL_WaitEventTimeout(&event, milliseconds_to_wait())) {
             done = ends_hold(shown, event);
             while (!done && SDL_PollEvent(&event)) done = ends_hold(shown, event);
         }
@@ -117,12 +116,25 @@ private:
 
     std::int64_t current_retrace() const { return retraces_begun(elapsed_ns()) - 1; }
 
+    Clock::time_point retrace_time(std::int64_t retrace) const {
+        return m_start + std::chrono::nanoseconds(retrace_start_ns(retrace));
+    }
+
+    // How long a wait for events may last: until the cursor's next blink, or a waiting picture's turn.
+    int milliseconds_to_wait() const {
+        Clock::time_point wake = retrace_time((current_retrace() / blink_retraces + 1) * blink_retraces);
+        if (auto const turn = m_screen.next_present()) wake = std::min(wake, *turn);
+        auto const wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - Clock::now()).count();
+        return static_cast<int>(std::max<std::int64_t>(wait, 1));
+    }
+
     TextBlink blink_now() const { return text_blink_at(static_cast<std::uint64_t>(current_retrace())); }
 
     void handle_events(Machine const& machine) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle_event(machine, event);
         m_keyboard.events_done(m_typed);
+        m_screen.present_due();
     }
 
     void handle_event(Machine const& machine, SDL_Event const& event) {
@@ -132,7 +144,14 @@ private:
             m_close_seen = true;
             break;
         case SDL_TEXTINPUT: m_keyboard.text_typed(event.text.text, m_typed); break;
-        case SDL_KEYDOWN: act_on(machine, m_keyboard.key_down(describe_key(event.key.keysym), m_typed)); break;
+        case SDL_KEYDOWN: {
+            KeyDown const key = describe_key(event.key.keysym);
+            FrontEndKey const front_end = m_keyboard.key_down(key, m_typed);
+            // The pointer would stand in the way of what is typed; it comes back when the mouse moves.
+            if (front_end == FrontEndKey::none && key.kind != KeyKind::modifier) m_screen.show_pointer(false);
+            act_on(machine, front_end);
+            break;
+        }
         default: handle_window_event(event); break;
         }
     }
@@ -156,7 +175,13 @@ private:
 
     void handle_window_event(SDL_Event const& event) {
         switch (event.type) {
-        case SDL_WINDOWEVENT: m_repaint = true; break;
+        case SDL_MOUSEMOTION: m_screen.show_pointer(true); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                m_screen.note_display_refresh();
+            }
+            m_repaint = true;
+            break;
         case SDL_RENDER_DEVICE_RESET:
             m_screen.forget_textures();
             m_repaint = true;

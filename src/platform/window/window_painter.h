@@ -10,4 +10,6 @@ public:
     // the window's contents may be gone (resized, uncovered), so that all of it is drawn again.
     virtual void paint(IndexedPicture const& picture, RgbPalette const& palette, bool window_lost) = 0;
     virtual void forget_textures() {}  // after the renderer lost them; they are made again at the next paint
+    // Whether a paint waits for the display's refresh while the one before has not been shown yet.
+    virtual bool in_step_with_display() const { return false; }
 };

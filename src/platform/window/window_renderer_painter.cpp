@@ -7,6 +7,7 @@ RendererPainter::RendererPainter(SDL_Renderer* renderer) : m_renderer(renderer) 
     if (SDL_GetRendererInfo(m_renderer, &info) == 0) {
         m_largest_texture_width = info.max_texture_width;
         m_largest_texture_height = info.max_texture_height;
+        m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);

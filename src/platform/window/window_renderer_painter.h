@@ -15,6 +15,7 @@ public:
 
     void paint(IndexedPicture const& picture, RgbPalette const& palette, bool window_lost) override;
     void forget_textures() override;
+    bool in_step_with_display() const override { return m_vsync; }
 
 private:
     void fill_picture_texture(IndexedPicture const& picture, RgbPalette const& palette);
@@ -26,4 +27,5 @@ private:
     int m_picture_width = 0, m_picture_height = 0;
     int m_prescaled_width = 0, m_prescaled_height = 0;
     int m_largest_texture_width = 0, m_largest_texture_height = 0;
+    bool m_vsync = false;
 };

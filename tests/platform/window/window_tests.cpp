@@ -492,6 +492,49 @@ INSTANTIATE_TEST_SUITE_P(
                       LastScreenCase{"AFileThatCannotBeWrittenUntilAKey", RunEnd::refused, 4, LeaveBy::key, 1}),
     [](auto const& info) { return info.param.name; });
 
+TEST_F(InAWindow, ThePointerHidesWhileTypingAndComesBackWhenMoved) {
+    go_to_form();
+    // Away from where X put the pointer, in the middle of the screen: moved there, it is shown.
+    ASSERT_TRUE(xdotool("mousemove --window " + m_window + " 100 100"));
+    ASSERT_TRUE(wait_until([] { return !pointer_invisible(); }, 10s)) << "no pointer over the window to begin with";
+    ASSERT_TRUE(type("ab"));
+    EXPECT_TRUE(wait_until(pointer_invisible, 10s)) << "typing left the pointer over the picture";
+    ASSERT_TRUE(xdotool("mousemove_relative 5 5"));
+    EXPECT_TRUE(wait_until([] { return !pointer_invisible(); }, 10s)) << "moving the mouse did not bring it back";
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
+class WithTooLargeAScale : public InAWindow {
+    std::vector<std::string> extra_arguments() const override { return {"--scale", "16"}; }
+};
+
+TEST_F(WithTooLargeAScale, TheWindowOpensAsLargeAsFitsAndSaysSo) {
+    // The X screen is 1280x1024: four times 320x240 fits on it, five times does not.
+    EXPECT_EQ(window_size(m_window), (WindowSize{1280, 960}));
+    std::string const error = m_program->standard_error();
+    EXPECT_EQ(lines_of(error).size(), 1u) << error;
+    EXPECT_NE(error.find("--scale 16"), std::string::npos) << error;
+    EXPECT_NE(error.find("--scale 4"), std::string::npos) << error;
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
+class UnderAWindowManager : public InAWindow {
+    WindowManager window_manager() const override { return WindowManager::openbox; }
+};
+
+TEST_F(UnderAWindowManager, TheWindowGetsNoSmallerThan320By240) {
+    wait_for_intro();
+    ASSERT_TRUE(xdotool("windowsize " + m_window + " 100 100"));
+    EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{320, 240}; }, 10s))
+        << window_size(m_window).width << "x" << window_size(m_window).height;
+    EXPECT_TRUE(wait_for_screen(m_window, [](Screenshot const& s) { return shows_plasma(s, {0, 0, 320, 240}); }, 10s))
+        << "no picture in the smallest window";
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
 TEST_F(InAWindow, AHeldKeyRepeats) {
     go_to_form();
     ASSERT_TRUE(xdotool("keydown x sleep 1.5 keyup x"));

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -233,6 +234,21 @@ WindowSize window_size(std::string const& window) {
     if (XGetWindowAttributes(display, std::stoul(window), &attributes)) size = {attributes.width, attributes.height};
     XCloseDisplay(display);
     return size;
+}
+
+bool pointer_invisible() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    bool invisible = false;
+    if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
+        invisible = true;
+        for (int i = 0; i < image->width * image->height; ++i) {
+            if ((image->pixels[i] >> 24) & 0xFF) invisible = false;  // some opaque pixel: a pointer to see
+        }
+        XFree(image);
+    }
+    XCloseDisplay(display);
+    return invisible;
 }
 
 bool wait_until(std::function<bool()> const& condition, std::chrono::seconds timeout) {

@@ -85,6 +85,9 @@ struct WindowSize {
 };
 WindowSize window_size(std::string const& window);
 
+// Whether the mouse pointer shows nothing where it stands (as over a window that hid it), as X draws it now.
+bool pointer_invisible();
+
 // Waits until the condition holds; whether it did before the timeout.
 bool wait_until(std::function<bool()> const& condition, std::chrono::seconds timeout);
 
