@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "control/run.h"
 #include "platform/display/frame_recorder.h"
@@ -42,6 +45,46 @@ std::string read_whole_file(std::string const& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+constexpr std::size_t help_column = 22;
+
+// Each option as its name and its argument, without CLI11's notes on what excludes what: the descriptions and
+// the errors say that.
+class HelpFormatter final : public CLI::Formatter {
+public:
+    std::string make_option_opts(CLI::Option const* option) const override {
+        return option->get_option_text().empty() ? std::string() : " " + option->get_option_text();
+    }
+};
+
+// Rows under a heading, aligned with the options above them, so that the help reads as one table.
+std::string help_rows(std::string_view heading, std::initializer_list<std::pair<std::string_view, std::string_view>> rows) {
+    std::string text = std::string(heading) + ":\n";
+    for (auto const& [name, description] : rows) {
+        std::string row = "  " + std::string(name);
+        row.resize(std::max(row.size() + 1, help_column), ' ');
+        for (char const c : description) {
+            row += c;
+            if (c == '\n') row += std::string(help_column, ' ');
+        }
+        text += row + "\n";
+    }
+    return text;
+}
+
+std::string help_footer() {
+    return help_rows("Window keys", {{"F11, Alt+Enter", "Full screen, or back to the window"},
+                                     {"F12", "Save the picture as zhqapp-NNNN.png, in the current\ndirectory"},
+                                     {"any key", "Once the program has ended: close the window"},
+                                     {"close button", "Cancel the application, as Esc does; once it is\nwritten, end at once"}}) +
+           "\n" +
+           help_rows("Exit codes", {{"0", "The application was written, or cancelled"},
+                                    {"1", "Not enough memory, or the file could not be written"},
+                                    {"2", "A bad option or key script, or no window to open"},
+                                    {"3", "A headless run's key script ran out while it waited"},
+                                    {"4", "An output such as a recorded frame could not be written"}}) +
+           "\nThe application, zhq96-XY.app after your initials, is written in the current\ndirectory.";
 }
 
 // The command line as the user would have typed it at a prompt: the program's name, then its arguments.
@@ -94,15 +137,29 @@ int main(int argc, char** argv) {
 
     Options options;
     CLI::App app{"zhqapp: the ZHQ membership application, on a VGA PC of its own.", "zhqapp"};
-    app.set_version_flag("--version", "zhqapp 1.0");
-    app.add_flag("--headless", options.headless, "Run without a window; retraces are virtual, keys come from a script");
-    auto* keys = app.add_option("--keys", options.keys, "Key script for --headless, e.g. 'abc{Enter}{wait 70}x'");
-    app.add_option("--keys-file", options.keys_file, "Read the key script from this file")->excludes(keys);
-    app.add_option("--trace", options.trace_file, "Write one line per machine event to this file");
-    app.add_option("--record", options.record_directory, "Write each shown picture as DIR/NNNNNN.png");
-    app.add_option("--screen-dump", options.screen_dump_file, "Write the 80x25 text screen to this file at the end");
-    app.add_flag("--fullscreen", options.window.fullscreen, "Open the window full screen");
-    app.add_option("--scale", options.window.scale, "Open the window at N x (320x240)")->check(CLI::Range(1, 16));
+    auto formatter = std::make_shared<HelpFormatter>();
+    formatter->column_width(help_column);
+    app.formatter(formatter);
+    app.set_help_flag("-h,--help", "Show this help and end");
+    app.set_version_flag("--version", "zhqapp 1.0", "Show the version and end");
+    auto* fullscreen = app.add_flag("--fullscreen", options.window.fullscreen, "Open the window full screen");
+    auto* scale = app.add_option("--scale", options.window.scale,
+                                 "Open the window at N x (320x240), N from 1 to 16,\nor as large as fits on the desktop")
+                      ->check(CLI::Range(1, 16))
+                      ->option_text("N");
+    app.add_flag("--headless", options.headless,
+                 "Run without a window: retraces are virtual, keys come from\na script, the screen starts blank")
+        ->excludes(fullscreen)
+        ->excludes(scale);
+    auto* keys = app.add_option("--keys", options.keys, "The key script of a headless run: 'ab{Enter}{wait 70}x'")
+                     ->option_text("SCRIPT");
+    app.add_option("--keys-file", options.keys_file, "The key script, read from FILE")->excludes(keys)->option_text("FILE");
+    app.add_option("--trace", options.trace_file, "Write one line per machine event to FILE")->option_text("FILE");
+    app.add_option("--record", options.record_directory, "Write each shown picture as DIR/000001.png, ...")
+        ->option_text("DIR");
+    app.add_option("--screen-dump", options.screen_dump_file, "Write the 80x25 text screen to FILE when the run ends")
+        ->option_text("FILE");
+    app.footer(help_footer());
 
     try {
         app.parse(argc, argv);

@@ -535,6 +535,23 @@ TEST_F(UnderAWindowManager, TheWindowGetsNoSmallerThan320By240) {
     EXPECT_EQ(exit_code(), 0);
 }
 
+TEST_F(UnderAWindowManager, F11TogglesFullScreenAsAltEnterDoesAndNeitherReachesTheProgram) {
+    go_to_form();
+    for (char const* key : {"F11", "alt+Return"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(press(key));
+        EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{1280, 1024}; }, 10s))
+            << "not full screen";
+        ASSERT_TRUE(press(key));
+        EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{960, 720}; }, 10s))
+            << "not back in the window";
+    }
+    ASSERT_TRUE(press("Escape"));
+    leave_the_last_screen(3);
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(lines_starting(read_whole_file(trace_file()), "key "), key_lines_for(" \x1b"));
+}
+
 TEST_F(InAWindow, AHeldKeyRepeats) {
     go_to_form();
     ASSERT_TRUE(xdotool("keydown x sleep 1.5 keyup x"));
