@@ -56,4 +56,5 @@ echo "CPU while the intro animates: $(cpu_percent) % of a core"
 xdotool key --window "$window" x
 sleep 3  # the melts, then the form waits in the first field
 echo "CPU while the form waits for a key: $(cpu_percent) % of a core"
-echo "peak memory (VmHWM): $(awk '/^VmHWM/ {print $2, $3}' "/proc/$app/status"); threads: $(awk '/^Threads/ {print $2}' "/proc/$app/status")"
+status() { awk -v key="$1:" '$1 == key {print $2, $3}' "/proc/$app/status"; }
+echo "peak memory (VmHWM): $(status VmHWM); threads: $(status Threads)"

@@ -59,7 +59,9 @@ public:
 };
 
 // Rows under a heading, aligned with the options above them, so that the help reads as one table.
-std::string help_rows(std::string_view heading, std::initializer_list<std::pair<std::string_view, std::string_view>> rows) {
+using HelpRow = std::pair<std::string_view, std::string_view>;  // a name, and what it does
+
+std::string help_rows(std::string_view heading, std::initializer_list<HelpRow> rows) {
     std::string text = std::string(heading) + ":\n";
     for (auto const& [name, description] : rows) {
         std::string row = "  " + std::string(name);
@@ -77,7 +79,8 @@ std::string help_footer() {
     return help_rows("Window keys", {{"F11, Alt+Enter", "Full screen, or back to the window"},
                                      {"F12", "Save the picture as zhqapp-NNNN.png, in the current\ndirectory"},
                                      {"any key", "Once the program has ended: close the window"},
-                                     {"close button", "Cancel the application, as Esc does; once it is\nwritten, end at once"}}) +
+                                     {"close button", "Cancel the application, as Esc does; once it is\n"
+                                                      "written, end at once"}}) +
            "\n" +
            help_rows("Exit codes", {{"0", "The application was written, or cancelled"},
                                     {"1", "Not enough memory, or the file could not be written"},
@@ -144,7 +147,8 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "zhqapp 1.0", "Show the version and end");
     auto* fullscreen = app.add_flag("--fullscreen", options.window.fullscreen, "Open the window full screen");
     auto* scale = app.add_option("--scale", options.window.scale,
-                                 "Open the window at N x (320x240), N from 1 to 16,\nor as large as fits on the desktop")
+                                 "Open the window at N x (320x240), N from 1 to 16,\n"
+                                 "or as large as fits on the desktop")
                       ->check(CLI::Range(1, 16))
                       ->option_text("N");
     app.add_flag("--headless", options.headless,
@@ -153,7 +157,9 @@ int main(int argc, char** argv) {
         ->excludes(scale);
     auto* keys = app.add_option("--keys", options.keys, "The key script of a headless run: 'ab{Enter}{wait 70}x'")
                      ->option_text("SCRIPT");
-    app.add_option("--keys-file", options.keys_file, "The key script, read from FILE")->excludes(keys)->option_text("FILE");
+    app.add_option("--keys-file", options.keys_file, "The key script, read from FILE")
+        ->excludes(keys)
+        ->option_text("FILE");
     app.add_option("--trace", options.trace_file, "Write one line per machine event to FILE")->option_text("FILE");
     app.add_option("--record", options.record_directory, "Write each shown picture as DIR/000001.png, ...")
         ->option_text("DIR");

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/bios_keys.h"
+#include "platform/cp437.h"
 #include "platform/display/screenshot.h"
 #include "platform/dos_session.h"
 #include "platform/key_buffer.h"
@@ -27,6 +28,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::int64_t blink_retraces = 8;
 
 constexpr char const* application_name = "ZHQ Application";
+
+// How long the window's notice of a screenshot stays over the picture.
+constexpr std::chrono::milliseconds notice_time{2500};
 
 std::string working_directory() {
     std::error_code error;
@@ -108,6 +112,7 @@ private:
         Dac dac;
         std::uint16_t cursor;
         TextBlink blink;
+        bool notice;
     };
 
     std::int64_t elapsed_ns() const {
@@ -203,25 +208,35 @@ private:
     }
 
     void save_picture(Machine const& machine) {
+        std::string said;
         try {
             std::filesystem::path const file = save_screenshot(machine, blink_now(), std::filesystem::current_path());
+            said = "Screenshot saved as " + file.filename().string();
             std::cerr << "zhqapp: saved " << file.filename().string() << '\n';
         } catch (OutputFailure const& error) {
+            said = std::string("No screenshot: ") + error.what();
             std::cerr << "zhqapp: no screenshot: " << error.what() << '\n';
         }
+        m_notice = utf8_to_cp437(said);
+        m_notice_until = Clock::now() + notice_time;
+    }
+
+    std::string_view notice_now() const {
+        return Clock::now() < m_notice_until ? std::string_view(m_notice) : std::string_view();
     }
 
     // Picture and text memory change only with a present; the DAC and the cursor change without one.
     bool needs_showing(Machine const& machine) const {
-        if (m_repaint || !m_shown) return true;
+        if (m_repaint || !m_shown || m_shown->notice != !notice_now().empty()) return true;
         if (machine.mode != m_shown->mode || machine.dac != m_shown->dac) return true;
         return machine.mode != graphics_mode && (machine.cursor != m_shown->cursor || blink_now() != m_shown->blink);
     }
 
     void show(Machine const& machine) {
         TextBlink const blink = blink_now();
-        m_screen.show(machine, blink, m_repaint);
-        m_shown = Shown{machine.mode, machine.dac, machine.cursor, blink};
+        std::string_view const notice = notice_now();
+        m_screen.show(machine, blink, m_repaint, notice);
+        m_shown = Shown{machine.mode, machine.dac, machine.cursor, blink, !notice.empty()};
         m_repaint = false;
     }
 
@@ -235,6 +250,8 @@ private:
     std::string m_command;
     std::string m_title = application_name;
     std::optional<Machine> m_last_screen;  // the run's last screen with the prompt under it, once it has ended
+    std::string m_notice;                  // the window's own line over the picture (code page 437), until:
+    Clock::time_point m_notice_until;
 };
 
 }  // namespace

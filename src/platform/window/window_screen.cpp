@@ -196,9 +196,10 @@ void WindowScreen::note_display_refresh() {
     m_pacer.set_refresh_period(1'000'000'000 / (hertz > 0 ? hertz : 60));
 }
 
-void WindowScreen::show(Machine const& machine, TextBlink blink, bool window_lost) {
+void WindowScreen::show(Machine const& machine, TextBlink blink, bool window_lost, std::string_view notice) {
     render_vga_picture(machine, font_8x14(), blink, m_picture);
     m_palette = rgb_palette(machine.dac);
+    m_notice = notice;
     m_window_lost = m_window_lost || window_lost;
     m_waiting = true;
     if (!m_painter->in_step_with_display() || m_pacer.may_present(now_ns())) paint();
@@ -210,8 +211,9 @@ void WindowScreen::present_due() {
 
 std::optional<std::chrono::steady_clock::time_point> WindowScreen::next_present() const {
     if (!m_waiting) return std::nullopt;
+    using Duration = std::chrono::steady_clock::duration;
     return std::chrono::steady_clock::time_point(
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(m_pacer.next_turn_ns())));
+        std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(m_pacer.next_turn_ns())));
 }
 
 std::int64_t WindowScreen::now_ns() {
@@ -220,7 +222,7 @@ std::int64_t WindowScreen::now_ns() {
 }
 
 void WindowScreen::paint() {
-    m_painter->paint(m_picture, m_palette, m_window_lost);
+    m_painter->paint(m_picture, m_palette, m_window_lost, m_notice);
     m_pacer.presented(now_ns());
     m_waiting = false;
     m_window_lost = false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/vga_display.h"
@@ -23,10 +24,10 @@ public:
     WindowScreen(WindowScreen const&) = delete;
     WindowScreen& operator=(WindowScreen const&) = delete;
 
-    // Shows the machine's picture: at once, or, where the window presents in step with the display's refresh,
-    // at its next turn (present_due). `window_lost` when the window's contents may be gone: resized,
-    // uncovered, its textures lost.
-    void show(Machine const& machine, TextBlink blink, bool window_lost);
+    // Shows the machine's picture with the window's notice over it (none when empty): at once, or, where the
+    // window presents in step with the display's refresh, at its next turn (present_due). `window_lost` when
+    // the window's contents may be gone: resized, uncovered, its textures lost.
+    void show(Machine const& machine, TextBlink blink, bool window_lost, std::string_view notice);
     void present_due();  // presents a picture that waited for its turn, once the turn has come
     std::optional<std::chrono::steady_clock::time_point> next_present() const;  // nothing when none waits
 
@@ -45,6 +46,7 @@ private:
     bool m_fullscreen = false;
     IndexedPicture m_picture;  // the picture last shown, and its palette
     RgbPalette m_palette{};
+    std::string m_notice;
     bool m_waiting = false;      // for its turn to be presented
     bool m_window_lost = false;  // since the last present
     RefreshPacer m_pacer{1'000'000'000 / 60};
