@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/window/window_renderer_painter.h"
+#include "window_icon.h"
 #include "platform/window/window_surface_painter.h"
 
 namespace {
@@ -167,6 +168,12 @@ WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_
     }
     // After the painter: a renderer may have made the window again, without the hints given to the first.
     SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(window_icon_pixels), window_icon_size, window_icon_size, 32,
+            window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(m_window, icon);
+        SDL_FreeSurface(icon);
+    }
     note_display_refresh();
     if (m_fullscreen) show_pointer(false);
 }

@@ -552,6 +552,27 @@ TEST_F(InAWindow, F12SaysForAMomentWhereItSavedThePictureWithoutChangingIt) {
     EXPECT_EQ(exit_code(), 0);
 }
 
+// The window shows the icon that is installed for the desktop entry.
+TEST_F(InAWindow, ShowsTheProgramsIcon) {
+    std::vector<unsigned long> const icon = window_icon(m_window);
+    ASSERT_GE(icon.size(), 2u) << "no icon";
+    DecodedPng const installed = read_png(ZHQ_ICON_64);
+    ASSERT_EQ(installed.width, 64);
+    ASSERT_EQ(installed.colour_type, PNG_COLOR_TYPE_RGBA);
+    EXPECT_EQ(icon[0], 64u);
+    EXPECT_EQ(icon[1], 64u);
+    ASSERT_EQ(icon.size(), 2u + 64 * 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t const* p = installed.row(y) + 4 * x;
+            unsigned long const argb = static_cast<unsigned long>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+            ASSERT_EQ(icon[2 + 64 * y + x] & 0xFFFFFFFFul, argb) << x << ", " << y;
+        }
+    }
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
 TEST_F(InAWindow, ThePointerHidesWhileTypingAndComesBackWhenMoved) {
     go_to_form();
     // Away from where X put the pointer, in the middle of the screen: moved there, it is shown.

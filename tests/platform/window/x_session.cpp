@@ -226,6 +226,25 @@ std::string window_title(std::string const& window) {
     return title;
 }
 
+std::vector<unsigned long> window_icon(std::string const& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> icon;
+    if (XGetWindowProperty(display, std::stoul(window), XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20,
+                           False, XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
+        data && format == 32) {
+        auto const* values = reinterpret_cast<unsigned long const*>(data);  // Xlib keeps 32-bit items in longs
+        icon.assign(values, values + items);
+    }
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    return icon;
+}
+
 WindowSize window_size(std::string const& window) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return {};

@@ -79,6 +79,9 @@ std::optional<std::string> find_window(std::chrono::seconds timeout);
 // The window's title as the window manager reads it (_NET_WM_NAME, UTF-8).
 std::string window_title(std::string const& window);
 
+// The window's icon as the window manager reads it (_NET_WM_ICON): width, height, then 0xAARRGGBB pixels.
+std::vector<unsigned long> window_icon(std::string const& window);
+
 struct WindowSize {
     int width = 0, height = 0;
     bool operator==(WindowSize const&) const = default;
