@@ -102,6 +102,7 @@ public:
             while (!done && SDL_PollEvent(&event)) done = ends_hold(shown, event);
         }
         if (done) return Holding::over;
+        m_screen.present_due();
         if (needs_showing(shown)) show(shown);
         return Holding::on;
     }
@@ -112,7 +113,7 @@ private:
         Dac dac;
         std::uint16_t cursor;
         TextBlink blink;
-        bool notice;
+        std::string notice;
     };
 
     std::int64_t elapsed_ns() const {
@@ -227,7 +228,7 @@ private:
 
     // Picture and text memory change only with a present; the DAC and the cursor change without one.
     bool needs_showing(Machine const& machine) const {
-        if (m_repaint || !m_shown || m_shown->notice != !notice_now().empty()) return true;
+        if (m_repaint || !m_shown || m_shown->notice != notice_now()) return true;
         if (machine.mode != m_shown->mode || machine.dac != m_shown->dac) return true;
         return machine.mode != graphics_mode && (machine.cursor != m_shown->cursor || blink_now() != m_shown->blink);
     }
@@ -236,7 +237,7 @@ private:
         TextBlink const blink = blink_now();
         std::string_view const notice = notice_now();
         m_screen.show(machine, blink, m_repaint, notice);
-        m_shown = Shown{machine.mode, machine.dac, machine.cursor, blink, !notice.empty()};
+        m_shown = Shown{machine.mode, machine.dac, machine.cursor, blink, std::string(notice)};
         m_repaint = false;
     }
 

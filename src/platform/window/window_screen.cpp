@@ -5,16 +5,16 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "platform/window/window_renderer_painter.h"
-#include "window_icon.h"
 #include "platform/window/window_surface_painter.h"
+#include "window_icon.h"  // drawn at build time: window_icon_size, window_icon_pixels
 
 namespace {
 

@@ -532,11 +532,25 @@ TEST_F(InAWindow, F12SaysForAMomentWhereItSavedThePictureWithoutChangingIt) {
     EXPECT_GE(text.left, box.left);
     EXPECT_LE(text.right, box.right);
     EXPECT_TRUE(shows_warm_text(*shown, nick_prompt)) << "the form went from under the notice";
+
+    // Another screenshot while the notice is up: it names the new file.
+    ASSERT_TRUE(press("F12"));
+    auto const text_in_box = [&](Screenshot const& s) {
+        std::vector<bool> lit;
+        for (int y = box.top; y <= box.bottom; ++y) {
+            for (int x = box.left; x <= box.right; ++x) lit.push_back(is_notice_text(s.at(x, y)));
+        }
+        return lit;
+    };
+    EXPECT_TRUE(wait_for_screen(m_window, [&](Screenshot const& s) {
+        return box_of(s, is_notice_box).right >= 0 && text_in_box(s) != text_in_box(*shown);
+    }, 10s)) << "the notice still names the first file";
+
     auto const gone = [](Screenshot const& s) {
         return box_of(s, is_notice_box).right < 0 && shows_warm_text(s, nick_prompt);
     };
     EXPECT_TRUE(wait_for_screen(m_window, gone, 10s)) << "the notice stayed";
-    EXPECT_EQ(m_program->standard_error(), "zhqapp: saved zhqapp-0001.png\n");
+    EXPECT_EQ(m_program->standard_error(), "zhqapp: saved zhqapp-0001.png\nzhqapp: saved zhqapp-0002.png\n");
 
     // The picture saved is the program's own, without the notice.
     DecodedPng const saved = read_png(m_directory / "zhqapp-0001.png");
