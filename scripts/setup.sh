@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libpng-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-apps x11-utils libx11-dev imagemagick bc openbox
+  xvfb xdotool x11-apps x11-utils libx11-dev libxfixes-dev openbox imagemagick bc
   # the aarch64 port: cross compiler, emulator and the arm64 libraries its headless build links
   g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 libmpfr-dev:arm64 libgtest-dev:arm64
 )
@@ -37,17 +37,35 @@ command -v npm >/dev/null 2>&1 || web_missing+=(npm)
 command -v chromium >/dev/null 2>&1 || web_missing+=(chromium)
 installed libstb-dev || web_missing+=(libstb-dev)
 
+# A desktop that installs updates by itself holds the package manager's locks meanwhile: wait for them, for a
+# few minutes, rather than fail at once.
+lock_wait_seconds=300
 export DEBIAN_FRONTEND=noninteractive
+apt_get() { $sudo apt-get -o DPkg::Lock::Timeout="$lock_wait_seconds" "$@"; }
+
 if [ ${#missing[@]} -gt 0 ] || [ ${#web_missing[@]} -gt 0 ]; then
-  $sudo apt-get update -q
+  echo "setup: if another package manager is busy (automatic updates, say), this waits up to $((lock_wait_seconds / 60)) minutes"
+  # apt-get waits for dpkg's lock by itself; "update" also takes the package lists' lock, for which it may
+  # not, so it is tried again while someone else holds that one.
+  waited=0
+  until output=$(apt_get update -q 2>&1); do
+    if ! grep -q "Could not get lock" <<<"$output" || [ "$waited" -ge "$lock_wait_seconds" ]; then
+      echo "$output" >&2
+      exit 1
+    fi
+    [ "$waited" -eq 0 ] && echo "setup: waiting for the package lists, which another package manager holds"
+    sleep 5
+    waited=$((waited + 5))
+  done
+  echo "$output"
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt_get install -y -q --no-install-recommends "${missing[@]}"
 fi
 if [ ${#web_missing[@]} -gt 0 ]; then
   echo "setup: installing ${web_missing[*]}"
-  $sudo apt-get install -y -q --no-install-recommends "${web_missing[@]}" ||
+  apt_get install -y -q --no-install-recommends "${web_missing[@]}" ||
     echo "setup: could not install ${web_missing[*]}; make web will not build and the web tests will skip"
 fi
 

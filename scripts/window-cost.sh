@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What the window costs, under Xvfb: the time from launch to the first shown frame, and the CPU the process
-# uses while the intro animates and while the form waits for a key (percent of one core).
+# What the window costs, under Xvfb: the time from launch to the first shown frame, the CPU the process uses
+# while the intro animates and while the form waits for a key (percent of one core), and its peak memory and
+# threads.
 # Usage: scripts/window-cost.sh [zhqapp binary]   (default build/zhqapp)
 # WINDOW_SIZE=WxH resizes the window first (default: the size it opens at, 960x720); MEASURE_SECONDS=N.
 set -euo pipefail
@@ -48,10 +49,12 @@ stop_app
 
 "$binary" >/dev/null 2>&1 &
 app=$!
-window=$(xdotool search --sync --onlyvisible --name '^zhqapp$' | head -1)
+window=$(xdotool search --sync --onlyvisible --classname '^zhqapp$' | head -1)
 [ -n "${WINDOW_SIZE:-}" ] && xdotool windowsize --sync "$window" "${WINDOW_SIZE%x*}" "${WINDOW_SIZE#*x}"
 sleep 3  # the banner fades, the intro starts
 echo "CPU while the intro animates: $(cpu_percent) % of a core"
 xdotool key --window "$window" x
 sleep 3  # the melts, then the form waits in the first field
 echo "CPU while the form waits for a key: $(cpu_percent) % of a core"
+status() { awk -v key="$1:" '$1 == key {print $2, $3}' "/proc/$app/status"; }
+echo "peak memory (VmHWM): $(status VmHWM); threads: $(status Threads)"

@@ -12,6 +12,12 @@ enum class KeyWait {
     block,  // read_key with an empty buffer: return once a key is in the buffer or a close was requested
 };
 
+// Whether the user is done with the screen a run left behind.
+enum class Holding {
+    on,    // still looking at it
+    over,  // pressed a key or closed the window
+};
+
 enum class KeySupply {
     open,   // more keys may come
     ended,  // the source has no key left and never will (a finished key script)
@@ -25,4 +31,12 @@ public:
     virtual KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) = 0;
     virtual void write_stdout(std::string_view utf8) = 0;       // DOS output, decoded for the user's terminal
     virtual void file_written(std::string const& path) = 0;      // the application file is complete: its full path
+
+    // What the user's text screen shows as the program starts, as DOS output. Without a user: a blank screen.
+    virtual std::string text_before_run() { return {}; }
+
+    // After a run that ended by itself: shows the screen the user is left with for a while (a blink of the
+    // cursor at most) and says whether the user is done with it; called again while it is `on`. Without a
+    // user there is no one to look, and the run's last screen stays as the program left it.
+    virtual Holding hold_last_screen(Machine const&) { return Holding::over; }
 };

@@ -30,6 +30,7 @@ FrontEndKey BiosKeyboard::key_down(KeyDown const& key, KeyBuffer& keys) {
     case KeyKind::backspace: return answer(backspace_code);
     case KeyKind::escape: return answer(escape_code);
     case KeyKind::tab: return answer(tab_code);
+    case KeyKind::f11: m_pending = Pending::answered; return FrontEndKey::toggle_fullscreen;
     case KeyKind::f12: m_pending = Pending::answered; return FrontEndKey::save_screenshot;
     case KeyKind::typing:
         // Ctrl with a letter gives the control code; AltGr with Ctrl is how some systems type characters.

@@ -13,6 +13,7 @@ enum class KeyKind {
     backspace,
     escape,
     tab,
+    f11,
     f12,
     modifier,  // Shift, Ctrl, Alt, the logo keys and the locks: no key of their own
     typing,    // types its character through the layout's text input: letters, digits, punctuation, space
@@ -30,7 +31,7 @@ struct KeyDown {
 
 enum class FrontEndKey {
     none,
-    toggle_fullscreen,  // Alt+Enter
+    toggle_fullscreen,  // Alt+Enter, F11
     save_screenshot,    // F12
 };
 

@@ -84,3 +84,17 @@ std::size_t decode_utf8(std::string_view text, char32_t& character) {
     character = decoded;
     return length;
 }
+
+std::string utf8_to_cp437(std::string_view utf8) {
+    std::string codes;
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        char32_t character = 0;
+        std::size_t const length = decode_utf8(utf8.substr(at), character);
+        at += length == 0 ? 1 : length;
+        std::optional<std::uint8_t> const code =
+            length == 0 || character < 32 ? std::nullopt : unicode_to_cp437(character);
+        codes += static_cast<char>(code.value_or('?'));
+    }
+    return codes;
+}

@@ -22,8 +22,9 @@ Backend* g_backend = nullptr;
 MachineOutputs g_outputs;
 // The close request and the signal that made it belong to the process, not to one machine: they may come
 // before the machine is installed, and they last until a run ends.
-std::atomic<bool> g_close_requested = false;
-std::atomic<int> g_close_signal = 0;  // the first signal that asked to close; 0 for none
+std::atomic<bool> g_close_requested = false;  // not yet answered
+std::atomic<int> g_close_signal = 0;          // the first signal that asked to close; 0 for none
+std::atomic<bool> g_close_asked = false;      // at any time in this run, answered or not
 CloseHandler g_close_handler = nullptr;
 
 // Runs the close handler once, at a point where the program may be ended.
@@ -103,15 +104,23 @@ void install_machine(Backend& backend, MachineOutputs outputs) {
     g_machine = Machine{};
     g_machine.dac = default_palette(text_mode);
     blank_text_screen(g_machine);
+    teletype(g_machine, backend.text_before_run());
     g_backend = &backend;
     g_outputs = outputs;
+    g_close_asked = g_close_requested.load();
     g_close_handler = nullptr;
 }
 
 void request_close(int signal_number) {
     int no_signal = 0;
     if (signal_number != 0) g_close_signal.compare_exchange_strong(no_signal, signal_number);
+    g_close_asked = true;
     g_close_requested = true;
+}
+
+void hold_last_screen() {
+    while (!g_close_asked && g_backend->hold_last_screen(g_machine) == Holding::on) {
+    }
 }
 
 bool close_requested() { return g_close_requested; }

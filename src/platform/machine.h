@@ -25,8 +25,9 @@ struct MachineOutputs {
     ScreenDumpOutput* screen_dump = nullptr;  // the text screen as the run leaves it, however it ends
 };
 
-// Puts a fresh machine (blank 80x25 text screen, cursor home, empty key buffer) in front of this back-end.
-// Called before the program starts; the back-end and outputs must outlive the run.
+// Puts a fresh machine (the 80x25 text screen blank but for the back-end's text before the run, the cursor
+// after it, an empty key buffer) in front of this back-end. Called before the program starts; the back-end
+// and outputs must outlive the run.
 void install_machine(Backend& backend, MachineOutputs outputs = {});
 
 // The machine as it stands, for the start-up code's screen dump and tests.
@@ -44,3 +45,7 @@ bool close_requested();
 // The end of a run that returned from the program with this code: the screen dump, the closing "exit C"
 // event, and the code the run ends with (4 if either could not be written, 128 + N if signal N asked to close).
 int finish_run(int code);
+
+// After a run that ended by itself, the back-end keeps its last screen up until the user is done with it (a
+// key, the close button, a signal). A run the user asked to close ends at once, as they asked.
+void hold_last_screen();

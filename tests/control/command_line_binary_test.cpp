@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "support/run_headless.h"
 
@@ -28,6 +30,8 @@ TEST(CommandLine, RefusesWhatItCannotRunWithCode2AndSaysWhy) {
         {{"--headless", "--keys-file", "/dev/zero"}, 2, "the key file /dev/zero is more than 16777216 bytes long"},
         {{"--headless", "--keys-file", "."}, 2, "the key file . is a directory"},
         {{"--headless", "--keys", "\xC0\xAF"}, 2, "not valid UTF-8"},
+        {{"--headless", "--scale", "2"}, 2, "--scale excludes --headless"},
+        {{"--headless", "--fullscreen"}, 2, "--fullscreen excludes --headless"},
     };
     std::filesystem::path const directory = scratch_directory("command-line");
     std::ofstream(directory / "too-long.keys", std::ios::binary) << std::string((16 << 20) + 1, 'a');
@@ -51,6 +55,30 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithCode0) {
     FinishedRun const version = run_binary({"--version"}, directory);
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.standard_output, "zhqapp 1.0\n");
+}
+
+// The help names each option's argument, lists the window's keys and the exit codes, and reads as one table:
+// every description starts in the same column, and no line is wider than a terminal's 80 columns.
+TEST(CommandLine, HelpIsOneTableOfOptionsWindowKeysAndExitCodes) {
+    FinishedRun const help = run_binary({"--help"}, scratch_directory("help-table"));
+    std::string const& text = help.standard_output;
+    for (std::string_view row : {"--keys SCRIPT ", "--keys-file FILE ", "--trace FILE ", "--record DIR ",
+                                 "--screen-dump FILE ", "--scale N ", "F11, Alt+Enter ", "F12 ", "close button ",
+                                 "  0 ", "  1 ", "  2 ", "  3 ", "  4 "}) {
+        EXPECT_NE(text.find(row), std::string::npos) << row << "in:\n" << text;
+    }
+    EXPECT_EQ(text.find("Excludes"), std::string::npos) << text;
+    std::set<std::size_t> description_columns;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (!line.starts_with("  ")) continue;
+        bool const continued = line[2] == ' ';
+        std::size_t const after_name = continued ? 0 : line.find("  ", 2);
+        ASSERT_NE(after_name, std::string::npos) << "no description: " << line;
+        description_columns.insert(line.find_first_not_of(' ', after_name));
+    }
+    EXPECT_EQ(description_columns.size(), 1u) << text;
 }
 
 TEST(CommandLine, KeysFileHoldsTheSameScriptAsKeys) {

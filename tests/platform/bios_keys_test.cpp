@@ -105,6 +105,7 @@ TEST(BiosKeyboard, KeepsTheFrontEndsKeysFromTheProgram) {
     Case const cases[] = {
         {"Alt+Enter", {down(KeyKind::modifier), down_with(with_alt(KeyKind::enter))}, FrontEndKey::toggle_fullscreen},
         {"right Alt+Enter", {down_with(with_alt_gr(KeyKind::enter))}, FrontEndKey::toggle_fullscreen},
+        {"F11", {down(KeyKind::f11)}, FrontEndKey::toggle_fullscreen},
         {"F12", {down(KeyKind::f12)}, FrontEndKey::save_screenshot},
         {"F12, with text some systems type for it", {down(KeyKind::f12), text("x")}, FrontEndKey::save_screenshot},
     };

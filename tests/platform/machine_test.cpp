@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/output_files.h"
+#include "platform/text_screen.h"
 #include "platform/trace_text.h"
 #include "support/installed_machine.h"
 #include "support/test_helpers.h"
@@ -199,6 +200,74 @@ TEST(MachineOutputs, AWrittenFileReachesTheBackEndByItsFullPath) {
     install_machine(backend);
     report_file_written("zhq96-AB.app");
     EXPECT_EQ(backend.written, (directory.path() / "zhq96-AB.app").string());
+}
+
+// A back-end that stands for a user: the session's text before the run, and a last screen looked at for as
+// many turns as it takes the user to be done.
+struct UserBackend final : Backend {
+    void present(Machine const&) override {}
+    void wait_for_retrace(Machine const&) override {}
+    KeySupply collect_keys(Machine const&, KeyBuffer&, KeyWait) override { return KeySupply::open; }
+    void write_stdout(std::string_view) override {}
+    void file_written(std::string const&) override {}
+    std::string text_before_run() override { return "C:\\ZHQ>zhqapp\r\n"; }
+    Holding hold_last_screen(Machine const& last) override {
+        ++turns;
+        held_mode = last.mode;
+        if (turns == close_at_turn) request_close();  // as a signal does, while the user looks
+        return turns < turns_until_done ? Holding::on : Holding::over;
+    }
+    int turns = 0;
+    int turns_until_done = 3;
+    int close_at_turn = 0;
+    std::uint8_t held_mode = 0xFF;
+};
+
+TEST(MachineSession, StartsWithTheBackEndsTextBeforeTheRunAsStateNotAsOutput) {
+    UserBackend backend;
+    std::ostringstream trace;
+    install_machine(backend, {&trace});
+    Machine const& m = machine();
+    EXPECT_TRUE(text_screen_dump(m).starts_with("C:\\ZHQ>zhqapp\n\n")) << text_screen_dump(m);
+    EXPECT_EQ(m.text[1], light_grey_on_black);
+    EXPECT_EQ(m.cursor, 1 << 8);
+    EXPECT_EQ(trace.str(), "");  // it was on the screen before the program ran
+}
+
+TEST(MachineSession, HoldsTheLastScreenUntilTheUserIsDoneUnlessAskedToClose) {
+    struct Case {
+        char const* name;
+        bool close_during_run;
+        int close_at_turn;
+        int turns;
+    };
+    Case const cases[] = {
+        {"ended by itself: until the user is done", false, 0, 3},
+        {"asked to close during the run: not at all", true, 0, 0},
+        {"asked to close while held: after that turn", false, 2, 2},
+    };
+    for (auto const& [name, close_during_run, close_at_turn, turns] : cases) {
+        SCOPED_TRACE(name);
+        UserBackend backend;
+        backend.close_at_turn = close_at_turn;
+        install_machine(backend);
+        set_video_mode(text_mode);
+        if (close_during_run) request_close();
+        finish_run(0);  // as run_program ends a run, before main holds its last screen
+        hold_last_screen();
+        EXPECT_EQ(backend.turns, turns);
+        if (turns > 0) {
+            EXPECT_EQ(backend.held_mode, text_mode);
+        }
+    }
+}
+
+TEST(MachineSession, WithoutAUserNothingIsHeldAndTheScreenStartsBlank) {
+    InstalledMachine installed;
+    EXPECT_EQ(machine().text[0], ' ');
+    EXPECT_EQ(machine().cursor, 0);
+    hold_last_screen();  // returns at once: nothing to wait for in a headless run
+    EXPECT_EQ(installed.trace.str(), "");
 }
 
 TEST(TraceText, EscapesControlAndHighBytes) {

@@ -110,3 +110,17 @@ void write_rgb_png(std::filesystem::path const& file, int width, int height, std
         return row.data();
     });
 }
+
+void write_rgba_png(std::filesystem::path const& file, int width, int height, std::uint32_t const* pixels) {
+    std::vector<png_byte> row(4 * static_cast<std::size_t>(width));
+    write_png(file, width, height, PNG_COLOR_TYPE_RGBA, nullptr, [&](int y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t const argb = pixels[static_cast<std::size_t>(y) * width + x];
+            row[4 * x] = static_cast<png_byte>(argb >> 16);
+            row[4 * x + 1] = static_cast<png_byte>(argb >> 8);
+            row[4 * x + 2] = static_cast<png_byte>(argb);
+            row[4 * x + 3] = static_cast<png_byte>(argb >> 24);
+        }
+        return row.data();
+    });
+}

@@ -14,3 +14,6 @@ void write_indexed_png(std::filesystem::path const& file, int width, int height,
 
 // An 8-bit RGB PNG of row-major 0xRRGGBB pixels.
 void write_rgb_png(std::filesystem::path const& file, int width, int height, std::uint32_t const* pixels);
+
+// An 8-bit RGBA PNG of row-major 0xAARRGGBB pixels.
+void write_rgba_png(std::filesystem::path const& file, int width, int height, std::uint32_t const* pixels);

@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "platform/bios_keys.h"
+#include "platform/cp437.h"
 #include "platform/display/screenshot.h"
+#include "platform/dos_session.h"
 #include "platform/key_buffer.h"
 #include "platform/machine.h"
 #include "platform/retrace_clock.h"
@@ -25,9 +27,21 @@ using Clock = std::chrono::steady_clock;
 // answer a close request that a signal made.
 constexpr std::int64_t blink_retraces = 8;
 
+constexpr char const* application_name = "ZHQ Application";
+
+// How long the window's notice of a screenshot stays over the picture.
+constexpr std::chrono::milliseconds notice_time{2500};
+
+std::string working_directory() {
+    std::error_code error;
+    std::filesystem::path const directory = std::filesystem::current_path(error);
+    return error ? std::string() : directory.string();
+}
+
 class WindowBackend final : public Backend {
 public:
-    explicit WindowBackend(WindowOptions const& options) : m_screen(options), m_start(Clock::now()) {
+    explicit WindowBackend(WindowOptions const& options)
+        : m_screen(options, application_name), m_start(Clock::now()), m_command(options.command) {
         SDL_StartTextInput();
     }
 
@@ -37,8 +51,13 @@ public:
     }
 
     void wait_for_retrace(Machine const& machine) override {
-        std::int64_t const next = retraces_begun(elapsed_ns());
-        std::this_thread::sleep_until(m_start + std::chrono::nanoseconds(retrace_start_ns(next)));
+        Clock::time_point const retrace = retrace_time(retraces_begun(elapsed_ns()));
+        // A picture waiting for the display's refresh is presented on the way, on its turn.
+        for (auto turn = m_screen.next_present(); turn && *turn < retrace; turn = m_screen.next_present()) {
+            std::this_thread::sleep_until(*turn);
+            m_screen.present_due();
+        }
+        std::this_thread::sleep_until(retrace);
         handle_events(machine);
         if (needs_showing(machine)) show(machine);
     }
@@ -46,12 +65,8 @@ public:
     KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override {
         handle_events(machine);
         if (wait == KeyWait::block && m_typed.empty() && !m_close_seen) {
-            std::int64_t const next_blink = (current_retrace() / blink_retraces + 1) * blink_retraces;
-            std::int64_t const wait_ns = retrace_start_ns(next_blink) - elapsed_ns();
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(wait_ns / 1'000'000, 1)))) {
-                handle_event(machine, event);
-            }
+            if (SDL_WaitEventTimeout(&event, milliseconds_to_wait())) handle_event(machine, event);
             handle_events(machine);
         }
         m_close_seen = false;
@@ -61,7 +76,36 @@ public:
     }
 
     void write_stdout(std::string_view utf8) override { std::cout << utf8 << std::flush; }
-    void file_written(std::string const&) override {}
+
+    void file_written(std::string const& path) override {
+        m_title = std::string(application_name) + " \u2014 " + path;
+        m_screen.set_title(m_title);
+    }
+
+    // The user started the program from the prompt in the working directory, as on the PC.
+    std::string text_before_run() override { return dos_command_line(working_directory(), m_command); }
+
+    Holding hold_last_screen(Machine const& last) override {
+        if (!m_last_screen) {
+            m_last_screen = screen_after_run(last, working_directory());
+            // Keys typed before the last screen was up were the program's; they do not end it unseen.
+            SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+            m_typed.clear();
+            m_screen.set_title(m_title + " \u2014 press a key to close");
+            show(*m_last_screen);
+        }
+        Machine const& shown = *m_last_screen;
+        bool done = false;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, milliseconds_to_wait())) {
+            done = ends_hold(shown, event);
+            while (!done && SDL_PollEvent(&event)) done = ends_hold(shown, event);
+        }
+        if (done) return Holding::over;
+        m_screen.present_due();
+        if (needs_showing(shown)) show(shown);
+        return Holding::on;
+    }
 
 private:
     struct Shown {
@@ -69,6 +113,7 @@ private:
         Dac dac;
         std::uint16_t cursor;
         TextBlink blink;
+        std::string notice;
     };
 
     std::int64_t elapsed_ns() const {
@@ -77,12 +122,25 @@ private:
 
     std::int64_t current_retrace() const { return retraces_begun(elapsed_ns()) - 1; }
 
+    Clock::time_point retrace_time(std::int64_t retrace) const {
+        return m_start + std::chrono::nanoseconds(retrace_start_ns(retrace));
+    }
+
+    // How long a wait for events may last: until the cursor's next blink, or a waiting picture's turn.
+    int milliseconds_to_wait() const {
+        Clock::time_point wake = retrace_time((current_retrace() / blink_retraces + 1) * blink_retraces);
+        if (auto const turn = m_screen.next_present()) wake = std::min(wake, *turn);
+        auto const wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - Clock::now()).count();
+        return static_cast<int>(std::max<std::int64_t>(wait, 1));
+    }
+
     TextBlink blink_now() const { return text_blink_at(static_cast<std::uint64_t>(current_retrace())); }
 
     void handle_events(Machine const& machine) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle_event(machine, event);
         m_keyboard.events_done(m_typed);
+        m_screen.present_due();
     }
 
     void handle_event(Machine const& machine, SDL_Event const& event) {
@@ -91,47 +149,95 @@ private:
             request_close();
             m_close_seen = true;
             break;
-        case SDL_WINDOWEVENT: m_repaint = true; break;
+        case SDL_TEXTINPUT: m_keyboard.text_typed(event.text.text, m_typed); break;
+        case SDL_KEYDOWN: {
+            KeyDown const key = describe_key(event.key.keysym);
+            FrontEndKey const front_end = m_keyboard.key_down(key, m_typed);
+            // The pointer would stand in the way of what is typed; it comes back when the mouse moves.
+            if (front_end == FrontEndKey::none && key.kind != KeyKind::modifier) m_screen.show_pointer(false);
+            act_on(machine, front_end);
+            break;
+        }
+        default: handle_window_event(event); break;
+        }
+    }
+
+    // Whether the event ends the hold of the last screen: the close button, or a key of the user's own, as
+    // opposed to the front end's keys, the modifiers and a key held down since before.
+    bool ends_hold(Machine const& shown, SDL_Event const& event) {
+        switch (event.type) {
+        case SDL_QUIT: return true;
+        case SDL_KEYDOWN: {
+            if (event.key.repeat) return false;
+            KeyDown const key = describe_key(event.key.keysym);
+            KeyBuffer unread;
+            FrontEndKey const front_end = m_keyboard.key_down(key, unread);
+            act_on(shown, front_end);
+            return front_end == FrontEndKey::none && key.kind != KeyKind::modifier;
+        }
+        default: handle_window_event(event); return false;
+        }
+    }
+
+    void handle_window_event(SDL_Event const& event) {
+        switch (event.type) {
+        case SDL_MOUSEMOTION: m_screen.show_pointer(true); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                m_screen.note_display_refresh();
+            }
+            m_repaint = true;
+            break;
         case SDL_RENDER_DEVICE_RESET:
             m_screen.forget_textures();
             m_repaint = true;
             break;
         case SDL_RENDER_TARGETS_RESET: m_repaint = true; break;
-        case SDL_TEXTINPUT: m_keyboard.text_typed(event.text.text, m_typed); break;
-        case SDL_KEYDOWN:
-            switch (m_keyboard.key_down(describe_key(event.key.keysym), m_typed)) {
-            case FrontEndKey::none: break;
-            case FrontEndKey::toggle_fullscreen:
-                m_screen.toggle_fullscreen();
-                m_repaint = true;
-                break;
-            case FrontEndKey::save_screenshot: save_picture(machine); break;
-            }
-            break;
         default: break;
         }
     }
 
+    void act_on(Machine const& machine, FrontEndKey key) {
+        switch (key) {
+        case FrontEndKey::none: break;
+        case FrontEndKey::toggle_fullscreen:
+            m_screen.toggle_fullscreen();
+            m_repaint = true;
+            break;
+        case FrontEndKey::save_screenshot: save_picture(machine); break;
+        }
+    }
+
     void save_picture(Machine const& machine) {
+        std::string said;
         try {
             std::filesystem::path const file = save_screenshot(machine, blink_now(), std::filesystem::current_path());
+            said = "Screenshot saved as " + file.filename().string();
             std::cerr << "zhqapp: saved " << file.filename().string() << '\n';
         } catch (OutputFailure const& error) {
+            said = std::string("No screenshot: ") + error.what();
             std::cerr << "zhqapp: no screenshot: " << error.what() << '\n';
         }
+        m_notice = utf8_to_cp437(said);
+        m_notice_until = Clock::now() + notice_time;
+    }
+
+    std::string_view notice_now() const {
+        return Clock::now() < m_notice_until ? std::string_view(m_notice) : std::string_view();
     }
 
     // Picture and text memory change only with a present; the DAC and the cursor change without one.
     bool needs_showing(Machine const& machine) const {
-        if (m_repaint || !m_shown) return true;
+        if (m_repaint || !m_shown || m_shown->notice != notice_now()) return true;
         if (machine.mode != m_shown->mode || machine.dac != m_shown->dac) return true;
         return machine.mode != graphics_mode && (machine.cursor != m_shown->cursor || blink_now() != m_shown->blink);
     }
 
     void show(Machine const& machine) {
         TextBlink const blink = blink_now();
-        m_screen.show(machine, blink, m_repaint);
-        m_shown = Shown{machine.mode, machine.dac, machine.cursor, blink};
+        std::string_view const notice = notice_now();
+        m_screen.show(machine, blink, m_repaint, notice);
+        m_shown = Shown{machine.mode, machine.dac, machine.cursor, blink, std::string(notice)};
         m_repaint = false;
     }
 
@@ -142,6 +248,11 @@ private:
     bool m_close_seen = false;
     bool m_repaint = false;
     std::optional<Shown> m_shown;  // what the window shows now
+    std::string m_command;
+    std::string m_title = application_name;
+    std::optional<Machine> m_last_screen;  // the run's last screen with the prompt under it, once it has ended
+    std::string m_notice;                  // the window's own line over the picture (code page 437), until:
+    Clock::time_point m_notice_until;
 };
 
 }  // namespace

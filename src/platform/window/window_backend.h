@@ -3,12 +3,14 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/backend.h"
 
 struct WindowOptions {
     bool fullscreen = false;
-    int scale = 0;  // opens the window at scale x (320x240); 0 for the default size
+    int scale = 0;        // opens the window at scale x (320x240); 0 for the default size
+    std::string command;  // the command line that started the program, as the user would have typed it
 };
 
 struct WindowUnavailable : std::runtime_error {

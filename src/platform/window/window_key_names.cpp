@@ -10,6 +10,7 @@ KeyKind kind_of(SDL_Keysym const& key) {
     case SDLK_BACKSPACE: return KeyKind::backspace;
     case SDLK_ESCAPE: return KeyKind::escape;
     case SDLK_TAB: return KeyKind::tab;
+    case SDLK_F11: return KeyKind::f11;
     case SDLK_F12: return KeyKind::f12;
     case SDLK_DELETE: return KeyKind::extended;
     case SDLK_UNKNOWN: return KeyKind::unknown;

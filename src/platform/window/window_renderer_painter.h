@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/window/window_painter.h"
 
 class RendererPainter final : public WindowPainter {
@@ -13,12 +15,15 @@ public:
     RendererPainter(RendererPainter const&) = delete;
     RendererPainter& operator=(RendererPainter const&) = delete;
 
-    void paint(IndexedPicture const& picture, RgbPalette const& palette, bool window_lost) override;
+    void paint(IndexedPicture const& picture, RgbPalette const& palette, bool window_lost,
+               std::string_view notice) override;
     void forget_textures() override;
+    bool in_step_with_display() const override { return m_vsync; }
 
 private:
     void fill_picture_texture(IndexedPicture const& picture, RgbPalette const& palette);
-    void draw_picture();
+    void draw_picture(std::string_view notice);
+    void draw_notice(std::string_view notice, PixelRect target);
 
     SDL_Renderer* m_renderer;
     SDL_Texture* m_picture_texture = nullptr;    // the picture at its own size, shown with sharp pixels
@@ -26,4 +31,8 @@ private:
     int m_picture_width = 0, m_picture_height = 0;
     int m_prescaled_width = 0, m_prescaled_height = 0;
     int m_largest_texture_width = 0, m_largest_texture_height = 0;
+    bool m_vsync = false;
+    SDL_Texture* m_notice_texture = nullptr;  // the notice as drawn for m_notice_target
+    std::string m_notice;
+    PixelRect m_notice_target, m_notice_area;
 };

@@ -1,12 +1,20 @@
 #include "platform/window/window_screen.h"
 
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
+#include <unistd.h>
 
+#include <clocale>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <string>
 #include <string_view>
 
 #include "platform/window/window_renderer_painter.h"
 #include "platform/window/window_surface_painter.h"
+#include "window_icon.h"  // drawn at build time: window_icon_size, window_icon_pixels
 
 namespace {
 
@@ -16,6 +24,15 @@ constexpr int window_unit_height = 240;
 
 [[noreturn]] void unavailable(std::string const& what) {
     throw WindowUnavailable(what + " (" + SDL_GetError() + "); zhqapp --headless runs without a window");
+}
+
+// X hands a window's title to the window manager in the locale's character set: the user's, or UTF-8 where the
+// user has chosen none, so that a title naming any path arrives whole.
+void use_utf8_titles() {
+    char const* const locale = std::setlocale(LC_CTYPE, "");
+    if (!locale || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
 }
 
 bool is_set(char const* variable) {
@@ -43,13 +60,20 @@ void start_video() {
     unavailable("no display to open it on");
 }
 
-// The default size, made smaller while it does not fit on the desktop.
+// The size asked for (or the default), made smaller while it does not fit on the desktop. A size asked for
+// that does not fit is said on standard error.
 int opening_scale(WindowOptions const& options) {
-    if (options.scale > 0) return options.scale;
+    int const wanted = options.scale > 0 ? options.scale : default_scale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return default_scale;
-    int scale = default_scale;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
+    int scale = wanted;
     while (scale > 1 && (scale * window_unit_width > usable.w || scale * window_unit_height > usable.h)) --scale;
+    if (scale < options.scale) {
+        std::cerr << "zhqapp: --scale " << options.scale << " (" << options.scale * window_unit_width << "x"
+                  << options.scale * window_unit_height << ") does not fit on the desktop (" << usable.w << "x"
+                  << usable.h << "); opening at --scale " << scale << " (" << scale * window_unit_width << "x"
+                  << scale * window_unit_height << ")\n";
+    }
     return scale;
 }
 
@@ -70,46 +94,88 @@ bool draws_on_gpu(SDL_Renderer* renderer) {
     return true;
 }
 
-// A renderer when it draws on a GPU; otherwise our own scaling straight into the window's pixels, which on the
-// CPU costs a fraction of what a renderer's steps would.
+// Whether a GPU may draw for this window. OpenGL on the CPU takes more memory and threads than all the rest of
+// the program, and much of that stays once it is loaded, so it is not loaded only to find out. A GPU that
+// the user may draw with has a device node, and an X server that lets its clients draw on the GPU directly
+// says so with an extension.
+bool gpu_may_draw(SDL_Window* window) {
+    bool device = false;
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD") && access(entry.path().c_str(), R_OK | W_OK) == 0) {
+            device = true;
+        }
+    }
+    bool const nvidia = access("/dev/nvidiactl", R_OK | W_OK) == 0;  // its own driver, without a render node
+    if (!device && !nvidia) return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        int opcode = 0, event = 0, error_base = 0;
+        for (char const* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+            if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error_base)) return true;
+        }
+        return false;  // such as Xvfb, or a remote desktop: OpenGL would run on the CPU
+    }
+#endif
+    return true;
+}
+
+// A renderer when it draws on a GPU, in step with the display's refresh where it can be; otherwise our own
+// scaling straight into the window's pixels, which on the CPU costs a fraction of what a renderer's steps
+// would.
 std::unique_ptr<WindowPainter> make_painter(SDL_Window* window) {
     // X shows a window's pixels itself; left to itself SDL would show them through an OpenGL texture, on the
     // CPU when there is no GPU. SDL decides that once, when a window's pixels are first asked for.
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer && draws_on_gpu(renderer)) return std::make_unique<RendererPainter>(renderer);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    if (gpu_may_draw(window)) {
+        SDL_Renderer* renderer = nullptr;
+        for (Uint32 const flags : {Uint32{SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC},
+                                   Uint32{SDL_RENDERER_PRESENTVSYNC}, Uint32{0}}) {
+            if ((renderer = SDL_CreateRenderer(window, -1, flags))) break;
+        }
+        if (renderer && draws_on_gpu(renderer)) return std::make_unique<RendererPainter>(renderer);
+        if (renderer) SDL_DestroyRenderer(renderer);
+    }
     if (SurfacePainter::can_paint(window)) return std::make_unique<SurfacePainter>(window);
-    renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return nullptr;
     return std::make_unique<RendererPainter>(renderer);
 }
 
 }  // namespace
 
-WindowScreen::WindowScreen(WindowOptions const& options) : m_fullscreen(options.fullscreen) {
+WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_fullscreen(options.fullscreen) {
+    use_utf8_titles();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // main turns SIGINT and SIGTERM into close requests itself
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");        // the retrace clock sets the pace, not the display
     start_video();
 
     int const scale = opening_scale(options);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow("zhqapp", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * window_unit_width,
+    m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * window_unit_width,
                                 scale * window_unit_height, flags);
     if (!m_window) {
         SDL_Quit();
         unavailable("SDL cannot open it");
     }
-    SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);
     m_painter = make_painter(m_window);
     if (!m_painter) {
         SDL_DestroyWindow(m_window);
         SDL_Quit();
         unavailable("SDL cannot draw into it");
     }
-    if (m_fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    // After the painter: a renderer may have made the window again, without the hints given to the first.
+    SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(window_icon_pixels), window_icon_size, window_icon_size, 32,
+            window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(m_window, icon);
+        SDL_FreeSurface(icon);
+    }
+    note_display_refresh();
+    if (m_fullscreen) show_pointer(false);
 }
 
 WindowScreen::~WindowScreen() {
@@ -123,10 +189,48 @@ void WindowScreen::forget_textures() { m_painter->forget_textures(); }
 void WindowScreen::toggle_fullscreen() {
     m_fullscreen = !m_fullscreen;
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_ShowCursor(m_fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    show_pointer(!m_fullscreen);
 }
 
-void WindowScreen::show(Machine const& machine, TextBlink blink, bool window_lost) {
+void WindowScreen::show_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+void WindowScreen::set_title(std::string const& title) { SDL_SetWindowTitle(m_window, title.c_str()); }
+
+void WindowScreen::note_display_refresh() {
+    SDL_DisplayMode mode;
+    int const display = SDL_GetWindowDisplayIndex(m_window);
+    int const hertz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    m_pacer.set_refresh_period(1'000'000'000 / (hertz > 0 ? hertz : 60));
+}
+
+void WindowScreen::show(Machine const& machine, TextBlink blink, bool window_lost, std::string_view notice) {
     render_vga_picture(machine, font_8x16(), blink, m_picture);
-    m_painter->paint(m_picture, rgb_palette(machine.dac), window_lost);
+    m_palette = rgb_palette(machine.dac);
+    m_notice = notice;
+    m_window_lost = m_window_lost || window_lost;
+    m_waiting = true;
+    if (!m_painter->in_step_with_display() || m_pacer.may_present(now_ns())) paint();
+}
+
+void WindowScreen::present_due() {
+    if (m_waiting && m_pacer.may_present(now_ns())) paint();
+}
+
+std::optional<std::chrono::steady_clock::time_point> WindowScreen::next_present() const {
+    if (!m_waiting) return std::nullopt;
+    using Duration = std::chrono::steady_clock::duration;
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(m_pacer.next_turn_ns())));
+}
+
+std::int64_t WindowScreen::now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void WindowScreen::paint() {
+    m_painter->paint(m_picture, m_palette, m_window_lost, m_notice);
+    m_pacer.presented(now_ns());
+    m_waiting = false;
+    m_window_lost = false;
 }

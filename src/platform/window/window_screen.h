@@ -3,8 +3,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "platform/display/refresh_pacer.h"
 #include "platform/display/vga_display.h"
 #include "platform/machine_state.h"
 #include "platform/window/window_backend.h"
@@ -13,19 +19,35 @@
 class WindowScreen {
 public:
     // Opens the window; throws WindowUnavailable when there is no display or SDL cannot open one.
-    explicit WindowScreen(WindowOptions const& options);
+    WindowScreen(WindowOptions const& options, char const* title);
     ~WindowScreen();
     WindowScreen(WindowScreen const&) = delete;
     WindowScreen& operator=(WindowScreen const&) = delete;
 
-    // `window_lost` when the window's contents may be gone: resized, uncovered, its textures lost.
-    void show(Machine const& machine, TextBlink blink, bool window_lost);
-    void toggle_fullscreen();
+    // Shows the machine's picture with the window's notice over it (none when empty): at once, or, where the
+    // window presents in step with the display's refresh, at its next turn (present_due). `window_lost` when
+    // the window's contents may be gone: resized, uncovered, its textures lost.
+    void show(Machine const& machine, TextBlink blink, bool window_lost, std::string_view notice);
+    void present_due();  // presents a picture that waited for its turn, once the turn has come
+    std::optional<std::chrono::steady_clock::time_point> next_present() const;  // nothing when none waits
+
+    void note_display_refresh();  // the window may have moved to a display of another refresh rate
+    void toggle_fullscreen();  // the pointer hidden in full screen, shown in a window
+    void show_pointer(bool shown);  // over the window
+    void set_title(std::string const& title);  // UTF-8
     void forget_textures();  // after the renderer lost them; they are made again at the next show
 
 private:
+    static std::int64_t now_ns();
+    void paint();
+
     SDL_Window* m_window = nullptr;
     std::unique_ptr<WindowPainter> m_painter;
     bool m_fullscreen = false;
-    IndexedPicture m_picture;
+    IndexedPicture m_picture;  // the picture last shown, and its palette
+    RgbPalette m_palette{};
+    std::string m_notice;
+    bool m_waiting = false;      // for its turn to be presented
+    bool m_window_lost = false;  // since the last present
+    RefreshPacer m_pacer{1'000'000'000 / 60};
 };

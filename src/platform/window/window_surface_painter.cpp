@@ -1,6 +1,19 @@
 #include "platform/window/window_surface_painter.h"
 
+#include <algorithm>
+
+#include "platform/display/notice.h"
+
 namespace {
+
+// The smallest rectangle that holds both; an empty one holds nothing.
+PixelRect enclosing(PixelRect a, PixelRect b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    if (b.width <= 0 || b.height <= 0) return a;
+    int const left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    int const right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
 
 bool takes_scaled_pixels(SDL_Surface const& surface) {
     Uint32 const format = surface.format->format;
@@ -18,24 +31,34 @@ SurfacePainter::SurfacePainter(SDL_Window* window) : m_window(window) {
     }
 }
 
-void SurfacePainter::paint(IndexedPicture const& picture, RgbPalette const& palette, bool window_lost) {
+void SurfacePainter::paint(IndexedPicture const& picture, RgbPalette const& palette, bool window_lost,
+                           std::string_view notice) {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);  // made again after the window's size changed
     if (!surface || SDL_LockSurface(surface) != 0) return;
-    Redraw const redraw = window_lost || surface != m_surface ? Redraw::all : Redraw::changes;
+    // A notice that comes, goes or changes leaves the scaler's picture under it to be drawn again.
+    bool const all = window_lost || surface != m_surface || notice != m_notice;
     m_surface = surface;
-    PixelRect drawn;
-    if (takes_scaled_pixels(*surface)) {
-        drawn = m_scaler.draw(picture, palette, redraw, static_cast<std::uint32_t*>(surface->pixels), surface->w,
-                              surface->h, surface->pitch / 4);
-    } else {
-        m_converted.resize(static_cast<std::size_t>(surface->w) * surface->h);
-        drawn = m_scaler.draw(picture, palette, redraw, m_converted.data(), surface->w, surface->h, surface->w);
-        if (drawn.height > 0) {  // the drawn rows, whole, into the window's format
-            auto* const rows = static_cast<std::uint8_t*>(surface->pixels) + drawn.y * surface->pitch;
-            SDL_ConvertPixels(surface->w, drawn.height, SDL_PIXELFORMAT_ARGB8888,
-                              m_converted.data() + static_cast<std::size_t>(drawn.y) * surface->w, surface->w * 4,
-                              surface->format->format, rows, surface->pitch);
+    m_notice = notice;
+    bool const direct = takes_scaled_pixels(*surface);
+    if (!direct) m_converted.resize(static_cast<std::size_t>(surface->w) * surface->h);
+    std::uint32_t* const pixels = direct ? static_cast<std::uint32_t*>(surface->pixels) : m_converted.data();
+    std::ptrdiff_t const pitch = direct ? surface->pitch / 4 : surface->w;
+    PixelRect drawn = m_scaler.draw(picture, palette, all ? Redraw::all : Redraw::changes, pixels, surface->w,
+                                    surface->h, pitch);
+    if (!notice.empty()) {
+        Notice const over = lay_out_notice(
+            notice, display_geometry(picture.width, picture.height, surface->w, surface->h).target);
+        for (int y = 0; y < over.area.height; ++y) {
+            std::copy_n(over.pixels.begin() + static_cast<std::ptrdiff_t>(y) * over.area.width, over.area.width,
+                        pixels + (over.area.y + y) * pitch + over.area.x);
         }
+        drawn = enclosing(drawn, over.area);
+    }
+    if (!direct && drawn.height > 0) {  // the drawn rows, whole, into the window's format
+        auto* const rows = static_cast<std::uint8_t*>(surface->pixels) + drawn.y * surface->pitch;
+        SDL_ConvertPixels(surface->w, drawn.height, SDL_PIXELFORMAT_ARGB8888,
+                          m_converted.data() + static_cast<std::size_t>(drawn.y) * surface->w, surface->w * 4,
+                          surface->format->format, rows, surface->pitch);
     }
     SDL_UnlockSurface(surface);
     SDL_Rect const rect = {drawn.x, drawn.y, drawn.width, drawn.height};

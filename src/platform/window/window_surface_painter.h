@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/display/picture_scaler.h"
@@ -16,11 +17,13 @@ public:
     static bool can_paint(SDL_Window* window);
 
     explicit SurfacePainter(SDL_Window* window);
-    void paint(IndexedPicture const& picture, RgbPalette const& palette, bool window_lost) override;
+    void paint(IndexedPicture const& picture, RgbPalette const& palette, bool window_lost,
+               std::string_view notice) override;
 
 private:
     SDL_Window* m_window;
     PictureScaler m_scaler;
     SDL_Surface const* m_surface = nullptr;  // the window's pixels as of the last paint
     std::vector<std::uint32_t> m_converted;  // the scaled picture, when the window's pixels have another format
+    std::string m_notice;                    // the notice drawn last
 };

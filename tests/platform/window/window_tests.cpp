@@ -5,11 +5,14 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <iostream>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 
+#include "support/png_reader.h"
 #include "support/text_lines.h"
 #include "x_session.h"
 
@@ -88,6 +91,46 @@ bool shows_warm_text(Screenshot const& shot, PictureRect const& rect) {
     return count_pixels(shot, filling_960_by_720, rect, is_warm).matching >= 100;
 }
 
+// The 80x25 text screen as the window shows it, filling the window: per row, '#' for a cell that shows
+// something and ' ' for a dark one, dark cells at the end of a row left out. A cell's 9x16 dots are sampled at
+// their middles; the glyphs' light grey is far brighter than what scaling spreads from a neighbouring cell.
+std::vector<std::string> text_cells_shown(Screenshot const& shot) {
+    auto const lit = [&](int row, int column) {
+        for (int line = 0; line < 16; ++line) {
+            for (int dot = 0; dot < 9; ++dot) {
+                Screenshot::Colour const c = shot.at((2 * (9 * column + dot) + 1) * shot.width / 1440,
+                                                     (2 * (16 * row + line) + 1) * shot.height / 800);
+                if (std::max({c.red, c.green, c.blue}) > 80) return true;
+            }
+        }
+        return false;
+    };
+    std::vector<std::string> rows;
+    for (int row = 0; row < 25; ++row) {
+        std::string cells;
+        for (int column = 0; column < 80; ++column) cells += lit(row, column) ? '#' : ' ';
+        cells.erase(cells.find_last_not_of(' ') + 1);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The cells of UTF-8 text lines as text_cells_shown gives them: one per character, '#' unless it is a space.
+std::vector<std::string> cells_of(std::vector<std::string> const& lines) {
+    std::vector<std::string> rows;
+    for (std::string const& line : lines) {
+        std::string cells;
+        for (char const c : line) {
+            if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // the rest of a UTF-8 character
+            cells += c == ' ' ? ' ' : '#';
+        }
+        cells.erase(cells.find_last_not_of(' ') + 1);
+        rows.push_back(cells);
+    }
+    rows.resize(25);
+    return rows;
+}
+
 std::vector<std::string> lines_starting(std::string const& text, std::string const& start) {
     std::vector<std::string> found;
     for (std::string const& line : lines_of(text)) {
@@ -96,7 +139,8 @@ std::vector<std::string> lines_starting(std::string const& text, std::string con
     return found;
 }
 
-// One run of the program in a window of its own, with a trace to see what it read.
+// One run of the program in a window of its own, with a trace to see what it read and a dump of its last
+// text screen, in a working directory of its own.
 class InAWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,26 +148,39 @@ protected:
             GTEST_SKIP() << "the window tests need Xvfb, xdotool and ImageMagick's import (" << *missing
                          << " is missing); scripts/setup.sh installs them";
         }
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        m_directory = std::filesystem::temp_directory_path() / ("zhq-window-" + std::to_string(getpid()) + "-" + name);
+        if (window_manager() == WindowManager::openbox && !run_command("command -v openbox >/dev/null 2>&1")) {
+            GTEST_SKIP() << "this test needs the openbox window manager; scripts/setup.sh installs it";
+        }
+        // Short, so that the prompt and the command fit on one line of the text screen.
+        static int runs = 0;
+        m_directory = std::filesystem::temp_directory_path() /
+                      ("zhqw-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
         std::filesystem::remove_all(m_directory);
         std::filesystem::create_directories(m_directory);
-        m_x = std::make_unique<XSession>();
+        m_x = std::make_unique<XSession>(window_manager());
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        m_program = std::make_unique<ProgramRun>(std::vector<std::string>{"--trace", trace_file().string()},
-                                                 m_directory);
+        std::vector<std::string> arguments = {"--trace", "trace.txt", "--screen-dump", "screen.txt"};
+        for (std::string const& argument : extra_arguments()) arguments.push_back(argument);
+        m_program = std::make_unique<ProgramRun>(arguments, m_directory);
         auto const window = find_window(30s);
         ASSERT_TRUE(window) << "no window appeared: " << m_program->standard_error();
         m_window = *window;
         ASSERT_TRUE(xdotool("windowfocus --sync " + m_window));
     }
 
+    virtual std::vector<std::string> extra_arguments() const { return {}; }
+    virtual WindowManager window_manager() const { return WindowManager::none; }
+
     void TearDown() override {
         m_program.reset();
         m_x.reset();
-        if (!HasFailure() && !m_directory.empty()) std::filesystem::remove_all(m_directory);
+        if (m_directory.empty()) return;
+        if (HasFailure()) {
+            std::cerr << "the run's files are kept in " << m_directory.string() << '\n';
+        } else {
+            std::filesystem::remove_all(m_directory);
+        }
     }
 
     std::filesystem::path trace_file() const { return m_directory / "trace.txt"; }
@@ -148,6 +205,14 @@ protected:
 
     // From the nick to the closing line, which then waits for a key.
     void answer_the_form() {
+        answer_every_question();
+        ASSERT_TRUE(
+            wait_for_screen(m_window, [](Screenshot const& s) { return shows_warm_text(s, closing_line); }, 30s))
+            << "the closing line never came";
+    }
+
+    // Every answer up to the last Enter, after which the file is written.
+    void answer_every_question() {
         ASSERT_TRUE(type("tester") && press("Return"));
         ASSERT_TRUE(type("a") && press("Return") && type("b") && press("Return"));
         ASSERT_TRUE(type("Real Name") && press("Return") && type("me@example.org") && press("Return"));
@@ -158,9 +223,42 @@ protected:
             m_window, [](Screenshot const& s) { return shows_warm_text(s, last_qualifications_row); }, 30s))
             << "the last question never came";
         ASSERT_TRUE(type("I like plasma") && press("Return"));
-        ASSERT_TRUE(
-            wait_for_screen(m_window, [](Screenshot const& s) { return shows_warm_text(s, closing_line); }, 30s))
-            << "the closing line never came";
+    }
+
+    // The prompt the window shows under the program's text once it has ended.
+    std::string prompt() const { return m_directory.string() + ">"; }
+
+    // Waits for the window to show the text screen's cells as expected, with the cursor blinking just after
+    // the text on its row: once off, once on.
+    void expect_text_screen_with_blinking_cursor(std::vector<std::string> const& expected, int cursor_row) {
+        std::vector<std::string> with_cursor = expected;
+        with_cursor[cursor_row] += '#';
+        for (std::vector<std::string> const* rows : {&expected, &std::as_const(with_cursor)}) {
+            ASSERT_TRUE(wait_for_screen(m_window, [&](Screenshot const& s) { return text_cells_shown(s) == *rows; },
+                                        10s))
+                << "expected (cursor " << (rows == &expected ? "off" : "on") << "):\n"
+                << joined(*rows) << "shown:\n" << joined(text_cells_shown(capture_window(m_window)));
+        }
+    }
+
+    // Waits for the prompt on this row of the text screen, once the program has ended.
+    void wait_for_prompt(int row) {
+        std::string const cells = cells_of({prompt()})[0];
+        ASSERT_TRUE(wait_for_screen(
+            m_window, [&](Screenshot const& s) { return text_cells_shown(s)[row].starts_with(cells); }, 60s))
+            << "no prompt on row " << row << "; shown:\n" << joined(text_cells_shown(capture_window(m_window)));
+    }
+
+    // The prompt under the program's last text, until a key.
+    void leave_the_last_screen(int prompt_row) {
+        wait_for_prompt(prompt_row);
+        ASSERT_TRUE(press("q"));
+    }
+
+    static std::string joined(std::vector<std::string> const& rows) {
+        std::string text;
+        for (std::string const& row : rows) text += "|" + row + "\n";
+        return text;
     }
 
     int exit_code() {
@@ -193,6 +291,7 @@ TEST_F(InAWindow, TypesAWholeApplication) {
     ASSERT_TRUE(press("F12"));  // a screenshot, which the program never sees
     answer_the_form();
     ASSERT_TRUE(type("x"));
+    leave_the_last_screen(8);
     EXPECT_EQ(exit_code(), 0);
 
     std::string const application = read_whole_file(m_directory / "zhq96-AB.app");
@@ -308,10 +407,247 @@ TEST_F(InAWindow, ClosingAfterTheFileIsWrittenFinishesAtOnce) {
     EXPECT_EQ(lines_starting(after_text_mode, "dac 7 "), (std::vector<std::string>{"dac 7 0 0 0", "dac 7 42 42 42"}));
 }
 
+enum class RunEnd { finished, cancelled, refused };
+enum class LeaveBy { key, close_button, sigterm };
+
+struct LastScreenCase {
+    std::string name;
+    RunEnd end;
+    int prompt_row;    // the program's last text ends on the row above, or two above after a line break
+    LeaveBy leave_by;
+    int exit_code;     // the program's
+};
+
+void PrintTo(LastScreenCase const& c, std::ostream* out) { *out << c.name; }
+
+class TheLastScreen : public InAWindow, public ::testing::WithParamInterface<LastScreenCase> {};
+
+// However the program ends by itself, the window keeps its last text screen, the prompt under it, until the
+// user is done with it; the screen dump is the program's own last screen, without the prompt.
+TEST_P(TheLastScreen, StaysWithThePromptUnderItUntilTheUserIsDone) {
+    LastScreenCase const& c = GetParam();
+    go_to_form();
+    EXPECT_EQ(window_title(m_window), "ZHQ Application");
+    std::string const application = (m_directory / "zhq96-AB.app").string();
+    switch (c.end) {
+    case RunEnd::finished:
+        answer_the_form();
+        EXPECT_EQ(window_title(m_window), "ZHQ Application \u2014 " + application);
+        ASSERT_TRUE(type("x"));
+        break;
+    case RunEnd::cancelled: ASSERT_TRUE(press("Escape")); break;
+    case RunEnd::refused:
+        std::filesystem::create_directory(application);
+        answer_every_question();
+        break;
+    }
+    wait_for_prompt(c.prompt_row);
+
+    // Written before the window began to hold the screen.
+    std::vector<std::string> const dump = lines_of(read_whole_file(m_directory / "screen.txt"));
+    ASSERT_EQ(dump.size(), 25u);
+    std::vector<std::string> const after_dump(dump.begin() + c.prompt_row - 1, dump.end());
+    EXPECT_EQ(after_dump, std::vector<std::string>(26 - c.prompt_row)) << "the dump has more than the program wrote";
+    switch (c.end) {
+    case RunEnd::finished:
+        // The prompt and the command the session showed before the program ran, given back with the screen.
+        EXPECT_EQ(dump[0], prompt() + "zhqapp --trace trace.txt --screen-dump screen.txt");
+        EXPECT_NE(dump[2].find("zElVO"), std::string::npos) << dump[2];
+        EXPECT_EQ(dump[6], "DCC your application to an op on #zhq!");
+        break;
+    case RunEnd::cancelled: EXPECT_EQ(dump[1], "What, no app??"); break;
+    case RunEnd::refused:
+        EXPECT_EQ(dump[1], "App could not be created!");
+        EXPECT_EQ(dump[2], "Check HD space and write-protect tabs.");
+        break;
+    }
+
+    std::vector<std::string> shown = dump;
+    shown[c.prompt_row] = prompt();
+    expect_text_screen_with_blinking_cursor(cells_of(shown), c.prompt_row);
+    ASSERT_TRUE(m_program->running()) << "the program ended without a key";
+    EXPECT_TRUE(window_title(m_window).ends_with(" \u2014 press a key to close")) << window_title(m_window);
+
+    switch (c.leave_by) {
+    case LeaveBy::key: ASSERT_TRUE(press("q")); break;
+    case LeaveBy::close_button: close_window(m_window); break;
+    case LeaveBy::sigterm: kill(m_program->pid(), SIGTERM); break;
+    }
+    if (c.leave_by == LeaveBy::sigterm) {
+        EXPECT_TRUE(wait_until([&] { return !m_program->running(); }, 10s)) << "a signal did not end it";
+    } else {
+        EXPECT_EQ(exit_code(), c.exit_code);
+    }
+    EXPECT_TRUE(read_whole_file(trace_file()).ends_with("exit " + std::to_string(c.exit_code) + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    After, TheLastScreen,
+    ::testing::Values(LastScreenCase{"TheApplicationUntilAKey", RunEnd::finished, 8, LeaveBy::key, 0},
+                      LastScreenCase{"EscUntilTheCloseButton", RunEnd::cancelled, 3, LeaveBy::close_button, 0},
+                      LastScreenCase{"EscUntilASignal", RunEnd::cancelled, 3, LeaveBy::sigterm, 0},
+                      LastScreenCase{"AFileThatCannotBeWrittenUntilAKey", RunEnd::refused, 4, LeaveBy::key, 1}),
+    [](auto const& info) { return info.param.name; });
+
+// The window's own notice: bright white on the text mode's blue, colours the form's warm palette never shows.
+bool is_notice_box(Screenshot::Colour c) { return c.red == 0 && c.green == 0 && c.blue == 170; }
+bool is_notice_text(Screenshot::Colour c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive; right < 0 when there is none
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+Box box_of(Screenshot const& shot, bool (*test)(Screenshot::Colour)) {
+    Box box;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (!test(shot.at(x, y))) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+        }
+    }
+    return box;
+}
+
+TEST_F(InAWindow, F12SaysForAMomentWhereItSavedThePictureWithoutChangingIt) {
+    go_to_form();
+    ASSERT_TRUE(press("F12"));
+    std::string const said = "Screenshot saved as zhqapp-0001.png";
+    auto const shown = wait_for_screen(
+        m_window, [](Screenshot const& s) { return box_of(s, is_notice_box).right >= 0; }, 10s);
+    ASSERT_TRUE(shown) << "no notice came";
+    // Along the bottom left of the 960x720 picture, in 8x14 characters twice their size with a border of
+    // 4 by 3 of their pixels, and 4 from the picture's edges: as wide as the name needs.
+    Box const box = box_of(*shown, is_notice_box);
+    EXPECT_EQ(box.left, 8);
+    EXPECT_EQ(box.bottom, 720 - 8 - 1);
+    EXPECT_EQ(box.width(), 2 * (8 * static_cast<int>(said.size()) + 8));
+    EXPECT_EQ(box.height(), 2 * 20);
+    Box const text = box_of(*shown, is_notice_text);
+    EXPECT_GE(text.left, box.left);
+    EXPECT_LE(text.right, box.right);
+    EXPECT_TRUE(shows_warm_text(*shown, nick_prompt)) << "the form went from under the notice";
+
+    // Another screenshot while the notice is up: it names the new file.
+    ASSERT_TRUE(press("F12"));
+    auto const text_in_box = [&](Screenshot const& s) {
+        std::vector<bool> lit;
+        for (int y = box.top; y <= box.bottom; ++y) {
+            for (int x = box.left; x <= box.right; ++x) lit.push_back(is_notice_text(s.at(x, y)));
+        }
+        return lit;
+    };
+    EXPECT_TRUE(wait_for_screen(m_window, [&](Screenshot const& s) {
+        return box_of(s, is_notice_box).right >= 0 && text_in_box(s) != text_in_box(*shown);
+    }, 10s)) << "the notice still names the first file";
+
+    auto const gone = [](Screenshot const& s) {
+        return box_of(s, is_notice_box).right < 0 && shows_warm_text(s, nick_prompt);
+    };
+    EXPECT_TRUE(wait_for_screen(m_window, gone, 10s)) << "the notice stayed";
+    EXPECT_EQ(m_program->standard_error(), "zhqapp: saved zhqapp-0001.png\nzhqapp: saved zhqapp-0002.png\n");
+
+    // The picture saved is the program's own, without the notice.
+    DecodedPng const saved = read_png(m_directory / "zhqapp-0001.png");
+    ASSERT_EQ(saved.width, 320);
+    for (int y = 0; y < saved.height; ++y) {
+        for (int x = 0; x < saved.width; ++x) {
+            png_color const c = saved.palette[saved.row(y)[x]];
+            ASSERT_FALSE(c.red == 0 && c.green == 0 && c.blue == 170) << x << ", " << y;
+            ASSERT_FALSE(c.red == 255 && c.green == 255 && c.blue == 255) << x << ", " << y;
+        }
+    }
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
+// The window shows the icon that is installed for the desktop entry.
+TEST_F(InAWindow, ShowsTheProgramsIcon) {
+    std::vector<unsigned long> const icon = window_icon(m_window);
+    ASSERT_GE(icon.size(), 2u) << "no icon";
+    DecodedPng const installed = read_png(ZHQ_ICON_64);
+    ASSERT_EQ(installed.width, 64);
+    ASSERT_EQ(installed.colour_type, PNG_COLOR_TYPE_RGBA);
+    EXPECT_EQ(icon[0], 64u);
+    EXPECT_EQ(icon[1], 64u);
+    ASSERT_EQ(icon.size(), 2u + 64 * 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t const* p = installed.row(y) + 4 * x;
+            unsigned long const argb = static_cast<unsigned long>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+            ASSERT_EQ(icon[2 + 64 * y + x] & 0xFFFFFFFFul, argb) << x << ", " << y;
+        }
+    }
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
+TEST_F(InAWindow, ThePointerHidesWhileTypingAndComesBackWhenMoved) {
+    go_to_form();
+    // Away from where X put the pointer, in the middle of the screen: moved there, it is shown.
+    ASSERT_TRUE(xdotool("mousemove --window " + m_window + " 100 100"));
+    ASSERT_TRUE(wait_until([] { return !pointer_invisible(); }, 10s)) << "no pointer over the window to begin with";
+    ASSERT_TRUE(type("ab"));
+    EXPECT_TRUE(wait_until(pointer_invisible, 10s)) << "typing left the pointer over the picture";
+    ASSERT_TRUE(xdotool("mousemove_relative 5 5"));
+    EXPECT_TRUE(wait_until([] { return !pointer_invisible(); }, 10s)) << "moving the mouse did not bring it back";
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
+class WithTooLargeAScale : public InAWindow {
+    std::vector<std::string> extra_arguments() const override { return {"--scale", "16"}; }
+};
+
+TEST_F(WithTooLargeAScale, TheWindowOpensAsLargeAsFitsAndSaysSo) {
+    // The X screen is 1280x1024: four times 320x240 fits on it, five times does not.
+    EXPECT_EQ(window_size(m_window), (WindowSize{1280, 960}));
+    std::string const error = m_program->standard_error();
+    EXPECT_EQ(lines_of(error).size(), 1u) << error;
+    EXPECT_NE(error.find("--scale 16"), std::string::npos) << error;
+    EXPECT_NE(error.find("--scale 4"), std::string::npos) << error;
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
+class UnderAWindowManager : public InAWindow {
+    WindowManager window_manager() const override { return WindowManager::openbox; }
+};
+
+TEST_F(UnderAWindowManager, TheWindowGetsNoSmallerThan320By240) {
+    wait_for_intro();
+    ASSERT_TRUE(xdotool("windowsize " + m_window + " 100 100"));
+    EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{320, 240}; }, 10s))
+        << window_size(m_window).width << "x" << window_size(m_window).height;
+    EXPECT_TRUE(wait_for_screen(m_window, [](Screenshot const& s) { return shows_plasma(s, {0, 0, 320, 240}); }, 10s))
+        << "no picture in the smallest window";
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
+TEST_F(UnderAWindowManager, F11TogglesFullScreenAsAltEnterDoesAndNeitherReachesTheProgram) {
+    go_to_form();
+    for (char const* key : {"F11", "alt+Return"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(press(key));
+        EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{1280, 1024}; }, 10s))
+            << "not full screen";
+        ASSERT_TRUE(press(key));
+        EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{960, 720}; }, 10s))
+            << "not back in the window";
+    }
+    ASSERT_TRUE(press("Escape"));
+    leave_the_last_screen(3);
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(lines_starting(read_whole_file(trace_file()), "key "), key_lines_for(" \x1b"));
+}
+
 TEST_F(InAWindow, AHeldKeyRepeats) {
     go_to_form();
     ASSERT_TRUE(xdotool("keydown x sleep 1.5 keyup x"));
     ASSERT_TRUE(press("Escape"));
+    leave_the_last_screen(3);
     EXPECT_EQ(exit_code(), 0);
     // The X server repeats a held key 25 times a second after 660 ms: some 20 times here.
     EXPECT_GE(lines_starting(read_whole_file(trace_file()), "key 120").size(), 5u);

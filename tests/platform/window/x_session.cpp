@@ -1,6 +1,8 @@
 #include "x_session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -60,7 +62,28 @@ std::optional<std::string> missing_x_tool() {
     return std::nullopt;
 }
 
-XSession::XSession() {
+namespace {
+
+// Whether a window manager has said it runs, as EWMH window managers do on the root window.
+bool window_manager_running() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Atom const check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool const found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &left, &data) == Success &&
+                       items == 1;
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    return found;
+}
+
+}  // namespace
+
+XSession::XSession(WindowManager window_manager) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) throw std::runtime_error("no pipe for Xvfb");
     m_server = fork();
@@ -86,11 +109,32 @@ XSession::XSession() {
         throw std::runtime_error("Xvfb did not start");
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);
+    if (window_manager == WindowManager::none) return;
+    m_window_manager = fork();
+    if (m_window_manager == 0) {
+        send_output_to("/dev/null", STDOUT_FILENO);
+        send_output_to("/dev/null", STDERR_FILENO);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (!wait_until(window_manager_running, std::chrono::seconds(20))) {
+        stop();
+        throw std::runtime_error("openbox did not start");
+    }
 }
 
-XSession::~XSession() {
+XSession::~XSession() { stop(); }
+
+void XSession::stop() {
+    if (m_window_manager > 0) {
+        kill(m_window_manager, SIGTERM);
+        waitpid(m_window_manager, nullptr, 0);
+        m_window_manager = -1;
+    }
+    if (m_server <= 0) return;
     kill(m_server, SIGTERM);
     waitpid(m_server, nullptr, 0);
+    m_server = -1;
     unsetenv("DISPLAY");
 }
 
@@ -120,20 +164,21 @@ ProgramRun::~ProgramRun() {
 }
 
 std::optional<int> ProgramRun::wait_for_exit(std::chrono::seconds timeout) {
-    auto const deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (waitpid(m_pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-            m_ended = true;
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!wait_until([this] { return !running(); }, timeout)) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_ended = true;
+        return std::nullopt;
     }
+    if (!WIFEXITED(m_status)) return std::nullopt;
+    return WEXITSTATUS(m_status);
+}
+
+bool ProgramRun::running() {
+    if (m_ended) return false;
+    if (waitpid(m_pid, &m_status, WNOHANG) == 0) return true;
     m_ended = true;
-    if (!WIFEXITED(status)) return std::nullopt;
-    return WEXITSTATUS(status);
+    return false;
 }
 
 std::string ProgramRun::standard_output() const { return read_whole_file(m_directory / "stdout.txt"); }
@@ -154,11 +199,84 @@ bool run_command(std::string const& command, std::string* output) {
 std::optional<std::string> find_window(std::chrono::seconds timeout) {
     std::string found;
     std::string const command = "timeout " + std::to_string(timeout.count()) +
-                                " xdotool search --sync --onlyvisible --name '^zhqapp$' 2>/dev/null";
+                                " xdotool search --sync --onlyvisible --classname '^zhqapp$' 2>/dev/null";
     if (!run_command(command, &found)) return std::nullopt;
     std::string const first = found.substr(0, found.find('\n'));
     if (first.empty()) return std::nullopt;
     return first;
+}
+
+std::string window_title(std::string const& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return {};
+    Atom const name = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom const utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, std::stoul(window), name, 0, 1024, False, utf8, &type, &format, &items, &left,
+                           &data) == Success &&
+        data && format == 8) {
+        title.assign(reinterpret_cast<char const*>(data), items);
+    }
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    return title;
+}
+
+std::vector<unsigned long> window_icon(std::string const& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> icon;
+    if (XGetWindowProperty(display, std::stoul(window), XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20,
+                           False, XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
+        data && format == 32) {
+        auto const* values = reinterpret_cast<unsigned long const*>(data);  // Xlib keeps 32-bit items in longs
+        icon.assign(values, values + items);
+    }
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    return icon;
+}
+
+WindowSize window_size(std::string const& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return {};
+    XWindowAttributes attributes{};
+    WindowSize size;
+    if (XGetWindowAttributes(display, std::stoul(window), &attributes)) size = {attributes.width, attributes.height};
+    XCloseDisplay(display);
+    return size;
+}
+
+bool pointer_invisible() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    bool invisible = false;
+    if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
+        invisible = true;
+        for (int i = 0; i < image->width * image->height; ++i) {
+            if ((image->pixels[i] >> 24) & 0xFF) invisible = false;  // some opaque pixel: a pointer to see
+        }
+        XFree(image);
+    }
+    XCloseDisplay(display);
+    return invisible;
+}
+
+bool wait_until(std::function<bool()> const& condition, std::chrono::seconds timeout) {
+    auto const deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 Screenshot capture_window(std::string const& window) {

@@ -15,16 +15,23 @@
 // Whether Xvfb, xdotool and import are installed; if not, says which is missing.
 std::optional<std::string> missing_x_tool();
 
-// A running Xvfb on a display number it picked; DISPLAY points to it while the session lives.
+enum class WindowManager { none, openbox };
+
+// A running Xvfb on a display number it picked, with a window manager if asked for; DISPLAY points to it
+// while the session lives.
 class XSession {
 public:
-    XSession();  // throws std::runtime_error when Xvfb does not start
+    // Throws std::runtime_error when Xvfb or the window manager does not start.
+    explicit XSession(WindowManager window_manager = WindowManager::none);
     ~XSession();
     XSession(XSession const&) = delete;
     XSession& operator=(XSession const&) = delete;
 
 private:
+    void stop();
+
     pid_t m_server = -1;
+    pid_t m_window_manager = -1;
 };
 
 // The program, started in a directory with its standard output and error going to files there, in this
@@ -39,6 +46,7 @@ public:
     pid_t pid() const { return m_pid; }
     // The exit code, or nothing if the program did not end in time (it is then killed) or died of a signal.
     std::optional<int> wait_for_exit(std::chrono::seconds timeout);
+    bool running();
     std::string standard_output() const;
     std::string standard_error() const;
 
@@ -46,6 +54,7 @@ private:
     std::filesystem::path m_directory;
     pid_t m_pid = -1;
     bool m_ended = false;
+    int m_status = 0;  // once ended
 };
 
 struct Screenshot {
@@ -64,8 +73,26 @@ struct Screenshot {
 // The output of a shell command, and whether it succeeded.
 bool run_command(std::string const& command, std::string* output = nullptr);
 
-// The program's window once it is mapped, by its title; nothing if it does not appear in time.
+// The program's window once it is mapped, by its class; nothing if it does not appear in time.
 std::optional<std::string> find_window(std::chrono::seconds timeout);
+
+// The window's title as the window manager reads it (_NET_WM_NAME, UTF-8).
+std::string window_title(std::string const& window);
+
+// The window's icon as the window manager reads it (_NET_WM_ICON): width, height, then 0xAARRGGBB pixels.
+std::vector<unsigned long> window_icon(std::string const& window);
+
+struct WindowSize {
+    int width = 0, height = 0;
+    bool operator==(WindowSize const&) const = default;
+};
+WindowSize window_size(std::string const& window);
+
+// Whether the mouse pointer shows nothing where it stands (as over a window that hid it), as X draws it now.
+bool pointer_invisible();
+
+// Waits until the condition holds; whether it did before the timeout.
+bool wait_until(std::function<bool()> const& condition, std::chrono::seconds timeout);
 
 // The window's contents as they are now (empty when the capture fails).
 Screenshot capture_window(std::string const& window);
