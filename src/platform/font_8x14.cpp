@@ -1,47 +1,15 @@
 #include "platform/font_8x14.h"
 
-#include <string_view>
+#include "platform/glyph_art.h"
 
 namespace {
 
-struct GlyphArt {
-    std::uint8_t code;
-    std::array<std::string_view, glyph_bytes> rows;  // 8 characters each: '#' a set pixel, '.' a clear one
-};
-
-constexpr GlyphArt glyph_art[] = {
+constexpr GlyphArt<glyph_bytes> glyph_art[] = {
 #include "platform/font_8x14.inc"
 };
+static_assert(glyph_art_is_well_formed(glyph_art), "each glyph once, 14 rows of 8 '#' or '.'");
 
-constexpr bool glyph_art_is_well_formed() {
-    bool seen[256] = {};
-    for (GlyphArt const& glyph : glyph_art) {
-        if (seen[glyph.code]) return false;
-        seen[glyph.code] = true;
-        for (std::string_view row : glyph.rows) {
-            if (row.size() != 8) return false;
-            for (char c : row) {
-                if (c != '#' && c != '.') return false;
-            }
-        }
-    }
-    return true;
-}
-static_assert(glyph_art_is_well_formed(), "each glyph once, 14 rows of 8 '#' or '.'");
-
-constexpr FontBytes build_font() {
-    FontBytes bytes{};
-    for (GlyphArt const& glyph : glyph_art) {
-        for (std::size_t r = 0; r < glyph_bytes; ++r) {
-            std::uint8_t row = 0;
-            for (char c : glyph.rows[r]) row = static_cast<std::uint8_t>(row << 1 | (c == '#'));
-            bytes[glyph_bytes * glyph.code + r] = row;
-        }
-    }
-    return bytes;
-}
-
-constexpr FontBytes g_font = build_font();
+constexpr FontBytes g_font = font_bytes(glyph_art);
 
 }  // namespace
 
