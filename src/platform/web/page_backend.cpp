@@ -11,6 +11,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/display/font_8x16.h"
+#include "platform/display/shown_screen.h"
 #include "platform/display/vga_display.h"
 #include "platform/key_buffer.h"
 #include "platform/machine.h"
@@ -99,13 +100,6 @@ public:
     }
 
 private:
-    struct Shown {
-        std::uint8_t mode;
-        Dac dac;
-        std::uint16_t cursor;
-        TextBlink blink;
-    };
-
     std::int64_t elapsed_ns() const { return static_cast<std::int64_t>((emscripten_get_now() - m_start_ms) * 1e6); }
 
     std::int64_t current_retrace() const { return retraces_begun(elapsed_ns()) - 1; }
@@ -122,7 +116,7 @@ private:
             request_close();
             m_close_seen = true;
         }
-        if (zhq_page_resized()) m_repaint = true;
+        if (zhq_page_resized()) m_shown.forget();
         char text[64];
         for (int event; (event = zhq_page_take_event(text, sizeof text)) != 0;) {
             std::string_view const value(text);
@@ -137,12 +131,7 @@ private:
         m_keyboard.events_done(m_typed);
     }
 
-    // Picture and text memory change only with a present; the DAC and the cursor change without one.
-    bool needs_showing(Machine const& machine) const {
-        if (m_repaint || !m_shown) return true;
-        if (machine.mode != m_shown->mode || machine.dac != m_shown->dac) return true;
-        return machine.mode != graphics_mode && (machine.cursor != m_shown->cursor || blink_now() != m_shown->blink);
-    }
+    bool needs_showing(Machine const& machine) const { return m_shown.out_of_date(machine, blink_now()); }
 
     void show(Machine const& machine) {
         m_machine = &machine;
@@ -162,8 +151,7 @@ private:
         zhq_page_show(m_rgba.data(), m_picture.width, m_picture.height, output_width, output_height,
                       geometry.target.x, geometry.target.y, geometry.target.width, geometry.target.height,
                       geometry.prescale_x, geometry.prescale_y);
-        m_shown = Shown{machine.mode, machine.dac, machine.cursor, blink};
-        m_repaint = false;
+        m_shown.shown(machine, blink);
     }
 
     double m_start_ms;
@@ -171,8 +159,7 @@ private:
     BiosKeyboard m_keyboard;
     KeyBuffer m_typed;  // keys typed since the program last looked; a full buffer loses keys, as the BIOS's does
     bool m_close_seen = false;
-    bool m_repaint = false;
-    std::optional<Shown> m_shown;  // what the canvas shows now
+    ShownScreen m_shown;  // what the canvas shows now
     Machine const* m_machine = nullptr;  // the machine shown last, for a repaint after the run
     IndexedPicture m_picture;
     std::vector<std::uint32_t> m_rgba;

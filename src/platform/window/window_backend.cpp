@@ -12,6 +12,7 @@
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "platform/display/screenshot.h"
+#include "platform/display/shown_screen.h"
 #include "platform/dos_session.h"
 #include "platform/key_buffer.h"
 #include "platform/machine.h"
@@ -108,14 +109,6 @@ public:
     }
 
 private:
-    struct Shown {
-        std::uint8_t mode;
-        Dac dac;
-        std::uint16_t cursor;
-        TextBlink blink;
-        std::string notice;
-    };
-
     std::int64_t elapsed_ns() const {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - m_start).count();
     }
@@ -226,18 +219,16 @@ private:
         return Clock::now() < m_notice_until ? std::string_view(m_notice) : std::string_view();
     }
 
-    // Picture and text memory change only with a present; the DAC and the cursor change without one.
     bool needs_showing(Machine const& machine) const {
-        if (m_repaint || !m_shown || m_shown->notice != notice_now()) return true;
-        if (machine.mode != m_shown->mode || machine.dac != m_shown->dac) return true;
-        return machine.mode != graphics_mode && (machine.cursor != m_shown->cursor || blink_now() != m_shown->blink);
+        return m_repaint || m_shown_notice != notice_now() || m_shown.out_of_date(machine, blink_now());
     }
 
     void show(Machine const& machine) {
         TextBlink const blink = blink_now();
         std::string_view const notice = notice_now();
         m_screen.show(machine, blink, m_repaint, notice);
-        m_shown = Shown{machine.mode, machine.dac, machine.cursor, blink, std::string(notice)};
+        m_shown.shown(machine, blink);
+        m_shown_notice = notice;
         m_repaint = false;
     }
 
@@ -247,7 +238,8 @@ private:
     KeyBuffer m_typed;  // keys typed since the program last looked; a full buffer loses keys, as the BIOS's does
     bool m_close_seen = false;
     bool m_repaint = false;
-    std::optional<Shown> m_shown;  // what the window shows now
+    ShownScreen m_shown;         // what the window shows now
+    std::string m_shown_notice;  // and the notice over it
     std::string m_command;
     std::string m_title = application_name;
     std::optional<Machine> m_last_screen;  // the run's last screen with the prompt under it, once it has ended
