@@ -53,7 +53,7 @@ AARCH64_BUILD ?= build-aarch64
 aarch64: build
 	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DZHQ_WINDOW=OFF \
 	  -DZHQ_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(AARCH64_BUILD) -j $(JOBS)
+	cmake --build $(AARCH64_BUILD) -j $(JOBS) --target zhqapp zhq_unit_tests
 	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 	scripts/compare-runs.sh "$(CURDIR)/$(BUILD)/zhqapp" "qemu-aarch64-static $(CURDIR)/$(AARCH64_BUILD)/zhqapp"
 
