@@ -1,11 +1,7 @@
 #include "support/run_headless.h"
 
-#include <sys/wait.h>
-
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "control/run.h"
@@ -27,36 +23,21 @@ FinishedRun run_in_process(std::string_view key_script, PictureOutput* recorder)
 
 namespace {
 
-std::string shell_quoted(std::string const& text) {
-    std::string quoted = "'";
-    for (char const c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
 enum class PortOutputs { added, as_given };
 
 FinishedRun run_binary_with(std::vector<std::string> const& arguments, std::filesystem::path const& working_directory,
                             PortOutputs outputs) {
     std::filesystem::path const scratch = scratch_directory("binary-run-outputs");
-    std::string command = "cd " + shell_quoted(working_directory.string()) + " && " + shell_quoted(ZHQAPP_BINARY);
-    for (std::string const& argument : arguments) command += " " + shell_quoted(argument);
+    std::vector<std::string> all_arguments = arguments;
     if (outputs == PortOutputs::added) {
-        command += " --trace " + shell_quoted((scratch / "trace").string());
-        command += " --screen-dump " + shell_quoted((scratch / "screen").string());
+        all_arguments.insert(all_arguments.end(), {"--trace", (scratch / "trace").string(), "--screen-dump",
+                                                   (scratch / "screen").string()});
     }
-    command += " >" + shell_quoted((scratch / "out").string()) + " 2>" + shell_quoted((scratch / "err").string());
-    command += " </dev/null";
-    int const status = std::system(command.c_str());
+    CommandOutcome const outcome = run_command(ZHQAPP_BINARY, all_arguments, working_directory, scratch);
     FinishedRun run;
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.standard_output = read_file(scratch / "out");
-    run.standard_error = read_file(scratch / "err");
+    run.exit_code = outcome.exit_code;
+    run.standard_output = outcome.standard_output;
+    run.standard_error = outcome.standard_error;
     if (std::filesystem::exists(scratch / "trace")) run.trace = read_file(scratch / "trace");
     if (std::filesystem::exists(scratch / "screen")) run.screen_dump = read_file(scratch / "screen");
     return run;
@@ -79,13 +60,6 @@ std::filesystem::path scratch_directory(std::string const& name) {
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     return directory;
-}
-
-std::string read_file(std::filesystem::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::vector<std::string> trace_lines(std::string const& trace, std::string_view first_word) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/command_run.h"
+
 struct FinishedRun {
     int exit_code = -1;
     std::string standard_output;
@@ -30,7 +32,6 @@ FinishedRun run_binary_as_given(std::vector<std::string> const& arguments,
 // A fresh empty directory for one test, removed by the next call with the same name.
 std::filesystem::path scratch_directory(std::string const& name);
 
-std::string read_file(std::filesystem::path const& path);
 
 // Lines of a trace that start with this word.
 std::vector<std::string> trace_lines(std::string const& trace, std::string_view first_word);

@@ -16,13 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "support/command_run.h"
 #include "support/png_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int skipped_exit_code = 77;
 
 struct Outcome {
     int exit_code = -1;
@@ -30,19 +29,6 @@ struct Outcome {
     std::string standard_error;
     std::map<std::string, std::string> files;  // everything left in the working directory, by relative path
 };
-
-std::string read_file(fs::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string shell_quoted(std::string const& text) {
-    std::string quoted = "'";
-    for (char const c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 fs::path fresh_directory(std::string const& name) {
     fs::path const directory = fs::temp_directory_path() / ("zhq-web-tests-" + std::to_string(getpid())) / name;
@@ -60,16 +46,11 @@ Outcome run_command_line(fs::path const& binary, std::vector<std::string> const&
         fs::create_directories((directory / path).parent_path());
         std::ofstream(directory / path, std::ios::binary) << bytes;
     }
-    std::string command = "cd " + shell_quoted(directory.string()) + " && " + shell_quoted(binary.string());
-    for (std::string const& argument : arguments) command += " " + shell_quoted(argument);
-    command += " >" + shell_quoted((outputs / "out").string()) + " 2>" + shell_quoted((outputs / "err").string());
-    command += " </dev/null";
-    int const status = std::system(command.c_str());
-
+    CommandOutcome const outcome = run_command(binary, arguments, directory, outputs);
     Outcome result;
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.standard_output = read_file(outputs / "out");
-    result.standard_error = read_file(outputs / "err");
+    result.exit_code = outcome.exit_code;
+    result.standard_output = outcome.standard_output;
+    result.standard_error = outcome.standard_error;
     for (fs::directory_entry const& entry : fs::recursive_directory_iterator(directory)) {
         std::string const path = fs::relative(entry.path(), directory).string();
         result.files[path] = entry.is_regular_file() ? read_file(entry.path()) : "(a directory)";
@@ -178,11 +159,3 @@ TEST_F(NodeBuild, WithoutHeadlessEndsWithCode2) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    int const result = RUN_ALL_TESTS();
-    auto const& tests = *::testing::UnitTest::GetInstance();
-    if (result == 0 && tests.skipped_test_count() > 0 && tests.successful_test_count() == 0) return skipped_exit_code;
-    return result;
-}

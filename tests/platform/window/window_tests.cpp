@@ -20,8 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int skipped_exit_code = 77;
-
 // Where the 320x200 picture lies in a window: the largest 4:3 rectangle, centred.
 struct Layout {
     int x, y, width, height;
@@ -679,12 +677,3 @@ TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndEndsWithCode2) {
 }
 
 }  // namespace
-
-// A test that found no X tools ends with the code ctest counts as skipped.
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    int const result = RUN_ALL_TESTS();
-    auto const& tests = *::testing::UnitTest::GetInstance();
-    if (result == 0 && tests.skipped_test_count() > 0 && tests.successful_test_count() == 0) return skipped_exit_code;
-    return result;
-}
