@@ -1,4 +1,4 @@
-#include "control/host_process.h"
+#include "control/host/host_process.h"
 
 #include <fcntl.h>
 #include <signal.h>

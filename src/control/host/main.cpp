@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-#include "control/host_process.h"
-#include "control/run.h"
+#include "control/host/host_process.h"
+#include "control/host/run.h"
 #include "platform/display/frame_recorder.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_file.h"

@@ -1,6 +1,6 @@
-#include "control/run.h"
+#include "control/host/run.h"
 
-#include "control/memory_blocks.h"
+#include "control/services/memory_blocks.h"
 #include "control/program.h"
 
 int run_program(Backend& backend, MachineOutputs outputs) {

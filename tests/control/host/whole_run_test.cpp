@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "control/run.h"
+#include "control/host/run.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/key_buffer.h"
 #include "platform/text_screen.h"

@@ -1,6 +1,6 @@
-#include "control/exits.h"
+#include "control/services/exits.h"
 
-#include "control/text_handover.h"
+#include "control/services/text_handover.h"
 #include "platform/pc.h"
 
 namespace {

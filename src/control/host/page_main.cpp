@@ -1,7 +1,7 @@
 // zhqapp on a web page: the page's back-end, no options, no trace, no recording. The page learns when the run
 // has ended; the runtime stays, so that the page can still redraw the last picture.
 
-#include "control/run.h"
+#include "control/host/run.h"
 #include "platform/web/page_backend.h"
 
 int main() {

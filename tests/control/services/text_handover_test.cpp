@@ -1,10 +1,10 @@
-#include "control/text_handover.h"
+#include "control/services/text_handover.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "control/memory_blocks.h"
+#include "control/services/memory_blocks.h"
 #include "platform/text_screen.h"
 #include "support/installed_machine.h"
 #include "support/run_headless.h"

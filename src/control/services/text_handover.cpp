@@ -1,9 +1,9 @@
-#include "control/text_handover.h"
+#include "control/services/text_handover.h"
 
 #include <cstdint>
 #include <string_view>
 
-#include "control/memory_blocks.h"
+#include "control/services/memory_blocks.h"
 #include "platform/pc.h"
 
 namespace {

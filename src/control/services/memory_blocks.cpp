@@ -1,4 +1,4 @@
-#include "control/memory_blocks.h"
+#include "control/services/memory_blocks.h"
 
 #include <new>
 

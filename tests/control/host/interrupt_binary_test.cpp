@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "control/run.h"
+#include "control/host/run.h"
+#include "support/program_process.h"
 #include "support/run_headless.h"
-#include "support/spawned_program.h"
 #include "support/test_helpers.h"
 
 namespace {
@@ -43,7 +43,8 @@ TEST(Interrupt, DuringTheIntroCancelsTheApplicationAndEndsWith128PlusTheSignal) 
     for (auto const& [signal_number, exit_code] : cases) {
         SCOPED_TRACE(signal_number);
         fs::path const directory = scratch_directory("interrupt");
-        SpawnedProgram program({"--headless", "--keys", "{wait 1000000000}x", "--trace", "trace"}, directory);
+        SpawnedProgram program({ZHQAPP_BINARY, {"--headless", "--keys", "{wait 1000000000}x", "--trace", "trace"}, directory,
+                                scratch_directory("interrupt-outputs")});
         ASSERT_TRUE(program.started());
         ASSERT_TRUE(wait_until([&] { return read_file(directory / "trace").find("\nshow\n") != std::string::npos; },
                                10s))
@@ -80,7 +81,8 @@ TEST(Interrupt, BeforeTheProgramStartsEndsItAtOnceWithTheCancel) {
         } else {
             ASSERT_EQ(mkfifo(keys.c_str(), 0600), 0);
         }
-        SpawnedProgram program({"--headless", "--keys-file", "keys", "--trace", "trace"}, directory);
+        SpawnedProgram program({ZHQAPP_BINARY, {"--headless", "--keys-file", "keys", "--trace", "trace"}, directory,
+                                scratch_directory("interrupt-outputs")});
         ASSERT_TRUE(program.started());
         int writer = -1;
         if (c.waiting == Waiting::reading_a_long_script) {
