@@ -5,8 +5,6 @@
 
 namespace {
 
-void cancel_application() { abort_to_dos("\nWhat, no app??\r\n", 0); }
-
 // Closing after the file is written skips what is left: the text screen comes back at once, without the fade.
 void finish_at_once() {
     finish_text_screen_at_once();
@@ -23,6 +21,8 @@ void abort_to_dos(std::string_view message, int code) {
     print_dos_text(message);
     exit_program(code);
 }
+
+void cancel_application() { abort_to_dos("\nWhat, no app??\r\n", 0); }
 
 void drain_keys() {
     while (key_waiting()) read_key();

@@ -7,6 +7,9 @@
 // The early exit while the graphics screen is up: text mode (cleared), the message, then the end.
 [[noreturn]] void abort_to_dos(std::string_view message, int code);
 
+// Esc in a field, or a close before the file is written: no application, and code 0.
+[[noreturn]] void cancel_application();
+
 // Reads and discards every key waiting in the buffer.
 void drain_keys();
 
