@@ -14,13 +14,8 @@ namespace {
 
 TEST(AbortToDos, ClearsToTextModePrintsTheMessageAndEnds) {
     InstalledMachine installed;
-    try {
-        set_video_mode(graphics_mode);
-        abort_to_dos("\nWhat, no app??\r\n", 0);
-        FAIL() << "returned";
-    } catch (ExitRequest const& exit) {
-        EXPECT_EQ(exit.code, 0);
-    }
+    set_video_mode(graphics_mode);
+    EXPECT_EQ(exit_code_of([] { abort_to_dos("\nWhat, no app??\r\n", 0); }), 0);
     EXPECT_EQ(machine().mode, text_mode);
     EXPECT_EQ(machine().cursor, 0x0200);
     EXPECT_EQ(text_screen_dump(machine()), screen_dump_with({"", "What, no app??"}));
