@@ -23,7 +23,8 @@ all: build
 
 help:
 	@echo 'make TARGET [VARIABLE=value ...]'
-	@echo '  build       configure and build everything in BUILD ($(BUILD)); takes JOBS, CMAKE_FLAGS'
+	@echo '  configure   configure BUILD ($(BUILD)) with CMAKE_FLAGS ($(CMAKE_FLAGS))'
+	@echo '  build       configure and build everything in BUILD; takes JOBS ($(JOBS)), CMAKE_FLAGS'
 	@echo '  run         the program in a window; ARGS are its options (ARGS="--headless --keys ...")'
 	@echo '  check       the house checks, then build and run the unit tests in BUILD; takes JOBS'
 	@echo '  test        check, then the whole suite: sanitizers, fuzzing, aarch64, every label; takes JOBS'
