@@ -1,27 +1,64 @@
-# The front door: every target installs what it needs, configures and builds first.
+# The front door: every target installs what it needs, configures and builds first. `make help` lists them.
+
+# Build trees, each inside the work tree.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
+AARCH64_BUILD ?= build-aarch64
+WEB_BUILD ?= build-web
+
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZHQ_WERROR=ON
-
-.PHONY: all setup build run test bench fuzz fuzz-build clean aarch64
+ARGS ?=
 FUZZ_SECONDS ?= 60
-FUZZ_BUILD ?= build-fuzz
 FUZZERS = key_script_fuzzer questionnaire_fuzzer
+WEB_PORT ?= 8000
+# Installs under PREFIX; DESTDIR stages it elsewhere, as packagers expect.
+PREFIX ?= /usr/local
+
+.PHONY: all help setup configure build check run test bench fuzz fuzz-build aarch64 install web serve-web clean
 
 all: build
+
+help:
+	@echo 'make TARGET [VARIABLE=value ...]'
+	@echo '  configure   configure BUILD ($(BUILD)) with CMAKE_FLAGS ($(CMAKE_FLAGS))'
+	@echo '  build       configure and build everything in BUILD; takes JOBS ($(JOBS)), CMAKE_FLAGS'
+	@echo '  run         the program in a window; ARGS are its options (ARGS="--headless --keys ...")'
+	@echo '  check       the house checks, then build and run the unit tests in BUILD; takes JOBS'
+	@echo '  test        check, then the whole suite: sanitizers, fuzzing, aarch64, every label; takes JOBS'
+	@echo '  bench       the benchmarks in a Release build in BENCH_BUILD ($(BENCH_BUILD))'
+	@echo '  fuzz        each fuzzer for FUZZ_SECONDS ($(FUZZ_SECONDS)) in FUZZ_BUILD ($(FUZZ_BUILD))'
+	@echo '  aarch64     the aarch64 cross build in AARCH64_BUILD, its unit tests under qemu, a long run compared'
+	@echo '  install     the program, man page, desktop entry and icons under PREFIX ($(PREFIX)); DESTDIR stages'
+	@echo '  web         the page and zhqapp-node in WEB_BUILD ($(WEB_BUILD))'
+	@echo '  serve-web   the page on http://127.0.0.1:WEB_PORT/ ($(WEB_PORT)) until interrupted'
+	@echo '  setup       install what is missing from Debian'"'"'s packages (every target does this first)'
+	@echo '  clean       remove every build tree'
 
 setup:
 	@bash scripts/setup.sh
 
-build: setup
+configure: setup
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/zhqapp $(ARGS)
 
-test: build
+# The quick way in: the walls and test lists (no build needed), then only what the unit tests need.
+check: configure
+	bash scripts/check-includes.sh
+	bash scripts/check-tests-listed.sh
+	cmake --build $(BUILD) -j $(JOBS) --target zhq_unit_tests
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+
+# check first, so that a failing unit test stops the run before the long steps.
+test: check
+	cmake --build $(BUILD) -j $(JOBS)
 	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DZHQ_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
@@ -43,13 +80,12 @@ fuzz: fuzz-build
 	done
 
 bench: setup
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZHQ_BENCHMARKS=ON -DZHQ_TESTS=OFF
-	cmake --build build-bench -j $(JOBS)
-	./build-bench/bench/zhq_bench
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZHQ_BENCHMARKS=ON -DZHQ_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	./$(BENCH_BUILD)/bench/zhq_bench
 
 # The aarch64 port: a headless-only cross build, its unit tests under qemu, and one long run compared byte for
 # byte with the native build's.
-AARCH64_BUILD ?= build-aarch64
 aarch64: build
 	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DZHQ_WINDOW=OFF \
 	  -DZHQ_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -57,22 +93,16 @@ aarch64: build
 	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 	scripts/compare-runs.sh "$(CURDIR)/$(BUILD)/zhqapp" "qemu-aarch64-static $(CURDIR)/$(AARCH64_BUILD)/zhqapp"
 
-clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-bench $(AARCH64_BUILD) $(WEB_BUILD)
-
-# Installs under PREFIX (default /usr/local); DESTDIR stages it elsewhere, as packagers expect.
-PREFIX ?= /usr/local
-.PHONY: install
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
 # The WebAssembly build with emscripten: WEB_BUILD/site, the page for any static file server, and
 # WEB_BUILD/zhqapp-node, the command line under Node.
-WEB_BUILD ?= build-web
-WEB_PORT ?= 8000
-.PHONY: web serve-web
 web: setup
 	bash scripts/build-web.sh $(WEB_BUILD) $(JOBS)
 
-# The page on http://127.0.0.1:WEB_PORT/ until interrupted.
 serve-web: web
 	node scripts/serve-web.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD)

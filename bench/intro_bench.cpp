@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "control/memory_blocks.h"
+#include "control/services/memory_blocks.h"
 #include "intro/extended_degrees.h"
 #include "intro/graphics_start.h"
 #include "intro/plasma.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "control/run.h"
+#include "control/host/run.h"
 #include "platform/headless/headless_backend.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-#include "control/memory_blocks.h"
+#include "control/services/memory_blocks.h"
 #include "form/questionnaire.h"
 #include "graphics/text_renderer.h"
 #include "platform/headless/headless_backend.h"

@@ -1,8 +1,8 @@
 #include "control/program.h"
 
-#include "control/exits.h"
-#include "control/memory_blocks.h"
-#include "control/text_handover.h"
+#include "control/services/exits.h"
+#include "control/services/memory_blocks.h"
+#include "control/services/text_handover.h"
 #include "form/questionnaire.h"
 #include "intro/title_intro.h"
 #include "platform/pc.h"

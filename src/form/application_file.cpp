@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/exits.h"
+#include "control/services/exits.h"
 #include "platform/pc.h"
 
 namespace {

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "control/exits.h"
-#include "control/memory_blocks.h"
+#include "control/services/exits.h"
+#include "control/services/memory_blocks.h"
 #include "graphics/frame_buffer.h"
 #include "graphics/palettes.h"
 #include "graphics/text_renderer.h"
 #include "platform/pc.h"
 
 namespace {
-
-constexpr std::uint8_t escape_key = 27;
-constexpr std::uint8_t enter_key = 13;
-constexpr std::uint8_t backspace_key = 8;
 
 constexpr int widest_field = 320;  // what a capacity byte of 0 stands for
 
@@ -42,7 +38,7 @@ void edit_field(int col, int row, char* buffer) {
     int i = 0;  // the cursor; i == capacity once the field is full
     for (;;) {
         std::uint8_t k = read_key();
-        if (k == escape_key) abort_to_dos("\nWhat, no app??\r\n", 0);
+        if (k == escape_key) cancel_application();
         if (k == enter_key) {
             if (i <= last) {
                 draw_position(col, row, i, field_colour, '_');

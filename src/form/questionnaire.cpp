@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/exits.h"
-#include "control/memory_blocks.h"
+#include "control/services/exits.h"
+#include "control/services/memory_blocks.h"
 #include "form/application_file.h"
 #include "form/field_editor.h"
 #include "graphics/frame_buffer.h"

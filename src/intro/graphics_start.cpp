@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "control/memory_blocks.h"
+#include "control/services/memory_blocks.h"
 #include "graphics/frame_buffer.h"
 #include "graphics/palettes.h"
 #include "graphics/text_renderer.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "control/exits.h"
-#include "control/memory_blocks.h"
+#include "control/services/exits.h"
+#include "control/services/memory_blocks.h"
 #include "graphics/frame_buffer.h"
 #include "graphics/smoothing.h"
 #include "graphics/text_renderer.h"

@@ -1,14 +1,10 @@
 #include "platform/bios_keys.h"
 
 #include "platform/cp437.h"
+#include "platform/pc.h"
 
 namespace {
 
-constexpr std::uint8_t enter_code = 13;
-constexpr std::uint8_t backspace_code = 8;
-constexpr std::uint8_t escape_code = 27;
-constexpr std::uint8_t tab_code = 9;
-constexpr std::uint8_t extended_code = 0;
 
 }  // namespace
 
@@ -26,10 +22,10 @@ FrontEndKey BiosKeyboard::key_down(KeyDown const& key, KeyBuffer& keys) {
             m_pending = Pending::answered;
             return FrontEndKey::toggle_fullscreen;
         }
-        return answer(enter_code);
-    case KeyKind::backspace: return answer(backspace_code);
-    case KeyKind::escape: return answer(escape_code);
-    case KeyKind::tab: return answer(tab_code);
+        return answer(enter_key);
+    case KeyKind::backspace: return answer(backspace_key);
+    case KeyKind::escape: return answer(escape_key);
+    case KeyKind::tab: return answer(tab_key);
     case KeyKind::f11: m_pending = Pending::answered; return FrontEndKey::toggle_fullscreen;
     case KeyKind::f12: m_pending = Pending::answered; return FrontEndKey::save_screenshot;
     case KeyKind::typing:
@@ -37,7 +33,7 @@ FrontEndKey BiosKeyboard::key_down(KeyDown const& key, KeyBuffer& keys) {
         if (key.control && !key.alt && !key.alt_gr && key.letter >= 'a' && key.letter <= 'z') {
             return answer(static_cast<std::uint8_t>(key.letter - 'a' + 1));
         }
-        if (key.alt && !key.control) return answer(extended_code);  // Alt with a character key has no ASCII code
+        if (key.alt && !key.control) return answer(extended_key);  // Alt with a character key has no ASCII code
         m_pending = Pending::text;
         return FrontEndKey::none;
     case KeyKind::extended: m_pending = Pending::text_or_zero; return FrontEndKey::none;
@@ -65,6 +61,6 @@ void BiosKeyboard::text_typed(std::string_view utf8, KeyBuffer& keys) {
 void BiosKeyboard::events_done(KeyBuffer& keys) { settle(keys); }
 
 void BiosKeyboard::settle(KeyBuffer& keys) {
-    if (m_pending == Pending::text_or_zero) keys.push(extended_code);
+    if (m_pending == Pending::text_or_zero) keys.push(extended_key);
     m_pending = Pending::nothing;
 }

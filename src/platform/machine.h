@@ -30,7 +30,7 @@ struct MachineOutputs {
 // and outputs must outlive the run.
 void install_machine(Backend& backend, MachineOutputs outputs = {});
 
-// The machine as it stands, for the start-up code's screen dump and tests.
+// The machine as it stands: for a tool that draws with the program's own code (the icon), and for tests.
 Machine& machine();
 
 // The user wants the program closed: the window's close button (signal_number 0), or a signal such as SIGINT,
@@ -39,7 +39,8 @@ Machine& machine();
 // is set while a request waits. The one call a back-end makes into the machine.
 void request_close(int signal_number = 0);
 
-// A close request waits to be answered: for the start-up code, which stops waiting for its input then.
+// A close request waits to be answered: for a back-end still reading its input before the run (the key
+// file), which stops waiting for it then.
 bool close_requested();
 
 // The end of a run that returned from the program with this code: the screen dump, the closing "exit C"

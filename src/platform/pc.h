@@ -41,6 +41,13 @@ bool key_waiting();
 // Waits for a key and removes it from the buffer; its ASCII code, 0 for extended keys.
 std::uint8_t read_key();
 
+// The codes read_key gives for the keys that have one of their own.
+inline constexpr std::uint8_t backspace_key = 8;
+inline constexpr std::uint8_t tab_key = 9;
+inline constexpr std::uint8_t enter_key = 13;
+inline constexpr std::uint8_t escape_key = 27;
+inline constexpr std::uint8_t extended_key = 0;  // arrows, function keys and the like
+
 // DOS string output (without the "$"): onto the text screen at the cursor, and to standard output.
 void print_dos_text(std::string_view text);
 
@@ -63,7 +70,7 @@ void set_close_handler(CloseHandler handler);
 // Ends the program at once with this exit code.
 [[noreturn]] void exit_program(int code);
 
-// What exit_program throws; only the start-up code in main catches it.
+// What exit_program throws; only run_program, which hosts the run (control/host/run.cpp), catches it.
 struct ExitRequest {
     int code;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/memory_blocks.h"
+#include "control/services/memory_blocks.h"
 #include "form/field_cells.h"
 #include "graphics/text_renderer.h"
 #include "platform/machine.h"

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "control/memory_blocks.h"
+#include "control/services/memory_blocks.h"
 #include "form/field_cells.h"
 #include "graphics/text_renderer.h"
 #include "platform/backend.h"

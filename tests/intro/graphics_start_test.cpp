@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/memory_blocks.h"
+#include "control/services/memory_blocks.h"
 #include "graphics/text_renderer.h"
 #include "intro/reference_rule.h"
 #include "support/installed_machine.h"

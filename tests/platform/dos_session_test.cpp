@@ -83,12 +83,23 @@ TEST(ScreenAfterRun, ScrollsTheProgramsTextUpWhenThePromptNeedsTheBottomRow) {
 TEST(ScreenAfterRun, AfterGraphicsModeIsACleanTextScreenInTheTextPalette) {
     Machine last;
     last.mode = graphics_mode;
-    last.dac[7] = {1, 2, 3};
+    last.dac.fill({1, 2, 3});  // the run's own colours
     last.text[0] = 'x';
     last.cursor = 0x0A0A;
     Machine const after = screen_after_run(last, "/home/user");
     EXPECT_EQ(after.mode, text_mode);
-    EXPECT_EQ(after.dac[7], (DacEntry{42, 42, 42}));
+    // Entries whose text-mode colour (bits rgbRGB) differs from mode 0x13's default, and light grey, which
+    // both share.
+    struct Entry {
+        int index;
+        DacEntry colour;
+    };
+    Entry const entries[] = {{7, {42, 42, 42}}, {8, {0, 0, 21}}, {20, {42, 21, 0}}, {56, {21, 21, 21}},
+                             {63, {63, 63, 63}}};
+    for (auto const& [index, colour] : entries) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(after.dac[index], colour);
+    }
     EXPECT_EQ(row_text(after, 0), "");
     EXPECT_EQ(row_text(after, 1), "/home/user>");
     EXPECT_EQ(after.text[2 * 80 + 1], light_grey_on_black);

@@ -8,7 +8,6 @@
 #include "platform/backend.h"
 #include "platform/output_files.h"
 #include "platform/text_screen.h"
-#include "platform/trace_text.h"
 #include "support/installed_machine.h"
 #include "support/test_helpers.h"
 
@@ -100,12 +99,7 @@ TEST_F(MachineTest, TextMemoryIsCopiedWhole) {
 }
 
 TEST_F(MachineTest, ExitProgramEndsTheRunWithItsCode) {
-    try {
-        exit_program(7);
-        FAIL() << "returned";
-    } catch (ExitRequest const& exit) {
-        EXPECT_EQ(exit.code, 7);
-    }
+    EXPECT_EQ(exit_code_of([] { exit_program(7); }), 7);
     EXPECT_EQ(m_trace.str(), "exit 7\n");
 }
 
@@ -268,20 +262,6 @@ TEST(MachineSession, WithoutAUserNothingIsHeldAndTheScreenStartsBlank) {
     EXPECT_EQ(machine().cursor, 0);
     hold_last_screen();  // returns at once: nothing to wait for in a headless run
     EXPECT_EQ(installed.trace.str(), "");
-}
-
-TEST(TraceText, EscapesControlAndHighBytes) {
-    struct Case {
-        std::string_view bytes, escaped;
-    };
-    Case const cases[] = {
-        {"plain text ~", "plain text ~"}, {"\r\n\t", "\\r\\n\\t"}, {"a\\b", "a\\\\b"},
-        {"\x1F\x7F\x80\xFF", "\\x1F\\x7F\\x80\\xFF"}, {std::string_view("\0", 1), "\\x00"},
-    };
-    for (auto const& [bytes, escaped] : cases) {
-        SCOPED_TRACE(escaped);
-        EXPECT_EQ(escape_trace_bytes(bytes), escaped);
-    }
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "support/run_headless.h"
 
-#include <unistd.h>
-
 #include <sstream>
 
-#include "control/run.h"
+#include "control/host/run.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/picture_output.h"
 #include "platform/text_screen.h"
@@ -52,14 +50,6 @@ FinishedRun run_binary(std::vector<std::string> const& arguments, std::filesyste
 FinishedRun run_binary_as_given(std::vector<std::string> const& arguments,
                                 std::filesystem::path const& working_directory) {
     return run_binary_with(arguments, working_directory, PortOutputs::as_given);
-}
-
-std::filesystem::path scratch_directory(std::string const& name) {
-    std::filesystem::path const directory =
-        std::filesystem::temp_directory_path() / ("zhq-tests-" + std::to_string(getpid())) / name;
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-    return directory;
 }
 
 std::vector<std::string> trace_lines(std::string const& trace, std::string_view first_word) {

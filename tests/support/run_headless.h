@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/command_run.h"
+#include "support/files.h"
+#include "support/program_process.h"
 
 struct FinishedRun {
     int exit_code = -1;
@@ -28,10 +29,6 @@ FinishedRun run_binary(std::vector<std::string> const& arguments, std::filesyste
 // The same with exactly these arguments, nothing added: trace and screen_dump stay empty.
 FinishedRun run_binary_as_given(std::vector<std::string> const& arguments,
                                 std::filesystem::path const& working_directory);
-
-// A fresh empty directory for one test, removed by the next call with the same name.
-std::filesystem::path scratch_directory(std::string const& name);
-
 
 // Lines of a trace that start with this word.
 std::vector<std::string> trace_lines(std::string const& trace, std::string_view first_word);

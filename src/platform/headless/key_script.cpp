@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -15,8 +16,9 @@ constexpr int longest_wait = 1'000'000'000;
 std::optional<std::uint8_t> named_key(std::string_view name) {
     static std::map<std::string_view, std::uint8_t> const names = [] {
         std::map<std::string_view, std::uint8_t> keys = {
-            {"Enter", 13}, {"Esc", 27}, {"Backspace", 8}, {"Tab", 9}, {"Up", 0},
-            {"Down", 0},   {"Left", 0}, {"Right", 0},     {"Home", 0}, {"End", 0},
+            {"Enter", enter_key},   {"Esc", escape_key},   {"Backspace", backspace_key}, {"Tab", tab_key},
+            {"Up", extended_key},   {"Down", extended_key}, {"Left", extended_key},      {"Right", extended_key},
+            {"Home", extended_key}, {"End", extended_key},
         };
         static constexpr std::string_view function_keys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                              "F7", "F8", "F9", "F10", "F11", "F12"};

@@ -13,7 +13,7 @@
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/vga_display.h"
 #include "platform/machine_state.h"
-#include "platform/window/window_backend.h"
+#include "platform/window/window_options.h"
 #include "platform/window/window_painter.h"
 
 class WindowScreen {

@@ -20,8 +20,15 @@ TEST(ShownScreen, IsOutOfDateOnlyWhenWhatTheMonitorShowsHasChanged) {
         {"the mode", text_mode, [](Machine& m, TextBlink&) { m.mode = graphics_mode; }, true},
         {"the cursor in text mode", text_mode, [](Machine& m, TextBlink&) { m.cursor = 0x0102; }, true},
         {"the cursor in mode 0x13", graphics_mode, [](Machine& m, TextBlink&) { m.cursor = 0x0102; }, false},
-        {"the blink in text mode", text_mode, [](Machine&, TextBlink& b) { b.cursor_on = false; }, true},
-        {"the blink in mode 0x13", graphics_mode, [](Machine&, TextBlink& b) { b.characters_on = false; }, false},
+        {"the cursor's blink in text mode", text_mode, [](Machine&, TextBlink& b) { b.cursor_on = false; }, true},
+        {"the characters' blink in text mode", text_mode, [](Machine&, TextBlink& b) { b.characters_on = false; },
+         true},
+        {"either blink in mode 0x13", graphics_mode,
+         [](Machine&, TextBlink& b) {
+             b.cursor_on = false;
+             b.characters_on = false;
+         },
+         false},
         // Picture memory changes only with a present, which draws anyway.
         {"picture memory", graphics_mode, [](Machine& m, TextBlink&) { m.picture[0] = 9; }, false},
     };

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "support/command_run.h"
+#include "support/files.h"
+#include "support/program_process.h"
 #include "support/png_reader.h"
 
 namespace {
@@ -30,18 +31,11 @@ struct Outcome {
     std::map<std::string, std::string> files;  // everything left in the working directory, by relative path
 };
 
-fs::path fresh_directory(std::string const& name) {
-    fs::path const directory = fs::temp_directory_path() / ("zhq-web-tests-" + std::to_string(getpid())) / name;
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-    return directory;
-}
-
 // The binary with these arguments in a working directory of its own, which holds `given` files beforehand.
 Outcome run_command_line(fs::path const& binary, std::vector<std::string> const& arguments,
         std::map<std::string, std::string> const& given, std::string const& name) {
-    fs::path const directory = fresh_directory(name + "/work");
-    fs::path const outputs = fresh_directory(name + "/outputs");
+    fs::path const directory = scratch_directory(name + "/work");
+    fs::path const outputs = scratch_directory(name + "/outputs");
     for (auto const& [path, bytes] : given) {
         fs::create_directories((directory / path).parent_path());
         std::ofstream(directory / path, std::ios::binary) << bytes;
@@ -138,7 +132,7 @@ TEST_F(NodeBuild, GivesWhatTheNativeBuildGives) {
         for (auto const& file : native.files) native_paths.push_back(file.first);
         for (auto const& file : node.files) node_paths.push_back(file.first);
         ASSERT_EQ(node_paths, native_paths);
-        fs::path const scratch = fresh_directory(name + "/decoded") / "picture.png";
+        fs::path const scratch = scratch_directory(name + "/decoded") / "picture.png";
         for (auto const& [path, bytes] : native.files) {
             SCOPED_TRACE(path);
             if (path.ends_with(".png")) {

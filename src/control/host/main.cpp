@@ -1,0 +1,186 @@
+// zhqapp's entry point: reads the port's options, picks a back-end and runs the program on it.
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "control/host/host_process.h"
+#include "control/host/run.h"
+#include "platform/display/frame_recorder.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/key_file.h"
+#include "platform/headless/key_script.h"
+#include "platform/output_files.h"
+#include "platform/window/window_backend.h"
+
+namespace {
+
+constexpr int usage_error = 2;
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> keys;
+    std::optional<std::string> keys_file;
+    std::optional<std::string> trace_file;
+    std::optional<std::string> record_directory;
+    std::optional<std::string> screen_dump_file;
+    WindowOptions window;
+};
+
+std::vector<ScriptedKey> headless_keys(Options const& options) {
+    if (!options.keys_file) return parse_key_script(options.keys.value_or(""));
+    std::optional<std::string> const script = read_key_file(*options.keys_file);
+    // Closed while the file was awaited: the run ends before its first key, and half a script is not parsed.
+    return script ? parse_key_script(*script) : std::vector<ScriptedKey>{};
+}
+
+constexpr std::size_t help_column = 22;
+
+// Each option as its name and its argument, without CLI11's notes on what excludes what: the descriptions and
+// the errors say that.
+class HelpFormatter final : public CLI::Formatter {
+public:
+    std::string make_option_opts(CLI::Option const* option) const override {
+        return option->get_option_text().empty() ? std::string() : " " + option->get_option_text();
+    }
+};
+
+// Rows under a heading, aligned with the options above them, so that the help reads as one table.
+using HelpRow = std::pair<std::string_view, std::string_view>;  // a name, and what it does
+
+std::string help_rows(std::string_view heading, std::initializer_list<HelpRow> rows) {
+    std::string text = std::string(heading) + ":\n";
+    for (auto const& [name, description] : rows) {
+        std::string row = "  " + std::string(name);
+        row.resize(std::max(row.size() + 1, help_column), ' ');
+        for (char const c : description) {
+            row += c;
+            if (c == '\n') row += std::string(help_column, ' ');
+        }
+        text += row + "\n";
+    }
+    return text;
+}
+
+std::string help_footer() {
+    return help_rows("Window keys", {{"F11, Alt+Enter", "Full screen, or back to the window"},
+                                     {"F12", "Save the picture as zhqapp-NNNN.png, in the current\ndirectory"},
+                                     {"any key", "Once the program has ended: close the window"},
+                                     {"close button", "Cancel the application, as Esc does; once it is\n"
+                                                      "written, end at once"}}) +
+           "\n" +
+           help_rows("Exit codes", {{"0", "The application was written, or cancelled"},
+                                    {"1", "Not enough memory, or the file could not be written"},
+                                    {"2", "A bad option or key script, or no window to open"},
+                                    {"3", "A headless run's key script ran out while it waited"},
+                                    {"4", "An output such as a recorded frame could not be written"},
+                                    {"128+N", "Interrupted by signal N (130 for SIGINT, 143 for SIGTERM)"}}) +
+           "\nThe application, zhq96-XY.app after your initials, is written in the current\ndirectory.";
+}
+
+// The command line as the user would have typed it at a prompt: the program's name, then its arguments.
+std::string command_typed(int argc, char** argv) {
+    std::string command = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "zhqapp";
+    for (int i = 1; i < argc; ++i) {
+        std::string const argument = argv[i];
+        bool const quoted = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+        command += quoted ? " \"" + argument + "\"" : " " + argument;
+    }
+    return command;
+}
+
+int run(Options const& options) {
+    // In this order: a key script that cannot be used touches no file, and an output that cannot be written is
+    // refused before a window opens and anything runs.
+    std::optional<std::vector<ScriptedKey>> script;
+    if (options.headless) script = headless_keys(options);
+    std::optional<TraceFile> trace;
+    if (options.trace_file) trace.emplace(*options.trace_file);
+    std::optional<ScreenDumpFile> screen_dump;
+    if (options.screen_dump_file) screen_dump.emplace(*options.screen_dump_file);
+    std::optional<FrameRecorder> recorder;
+    if (options.record_directory) recorder.emplace(*options.record_directory);
+    std::unique_ptr<Backend> backend = script ? std::make_unique<HeadlessBackend>(std::move(*script), std::cout)
+                                              : open_window_backend(options.window);
+
+    int const code = run_program(*backend, {trace ? &*trace : nullptr, recorder ? &*recorder : nullptr, &std::cerr,
+                                            screen_dump ? &*screen_dump : nullptr});
+    if (trace) trace->close();
+    hold_last_screen();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    catch_close_signals();
+    if (!open_closed_standard_descriptors()) {
+        std::cerr << "zhqapp: cannot open /dev/null for the closed standard descriptors: " << std::strerror(errno)
+                  << '\n';
+        return output_failure_exit_code;
+    }
+
+    Options options;
+    CLI::App app{"zhqapp: the ZHQ membership application, on a VGA PC of its own.", "zhqapp"};
+    auto formatter = std::make_shared<HelpFormatter>();
+    formatter->column_width(help_column);
+    app.formatter(formatter);
+    app.set_help_flag("-h,--help", "Show this help and end");
+    app.set_version_flag("--version", "zhqapp 1.0", "Show the version and end");
+    auto* fullscreen = app.add_flag("--fullscreen", options.window.fullscreen, "Open the window full screen");
+    auto* scale = app.add_option("--scale", options.window.scale,
+                                 "Open the window at N x (320x240), N from 1 to 16,\n"
+                                 "or as large as fits on the desktop")
+                      ->check(CLI::Range(1, 16))
+                      ->option_text("N");
+    app.add_flag("--headless", options.headless,
+                 "Run without a window: retraces are virtual, keys come from\na script, the screen starts blank")
+        ->excludes(fullscreen)
+        ->excludes(scale);
+    auto* keys = app.add_option("--keys", options.keys, "The key script of a headless run: 'ab{Enter}{wait 70}x'")
+                     ->option_text("SCRIPT");
+    app.add_option("--keys-file", options.keys_file, "The key script, read from FILE")
+        ->excludes(keys)
+        ->option_text("FILE");
+    app.add_option("--trace", options.trace_file, "Write one line per machine event to FILE")->option_text("FILE");
+    app.add_option("--record", options.record_directory, "Write each shown picture as DIR/000001.png, ...")
+        ->option_text("DIR");
+    app.add_option("--screen-dump", options.screen_dump_file, "Write the 80x25 text screen to FILE when the run ends")
+        ->option_text("FILE");
+    app.footer(help_footer());
+
+    try {
+        app.parse(argc, argv);
+    } catch (CLI::ParseError const& error) {
+        if (error.get_exit_code() == 0) return app.exit(error);
+        std::cerr << "zhqapp: " << error.what() << "\nRun zhqapp --help for the options.\n";
+        return usage_error;
+    }
+    options.window.command = command_typed(argc, argv);
+    if ((options.keys || options.keys_file) && !options.headless) {
+        std::cerr << "zhqapp: --keys and --keys-file go with --headless\n";
+        return usage_error;
+    }
+
+    try {
+        return run(options);
+    } catch (KeyScriptError const& error) {
+        std::cerr << "zhqapp: " << error.what() << '\n';
+    } catch (OutputFailure const& error) {
+        std::cerr << "zhqapp: " << error.what() << '\n';
+        return output_failure_exit_code;
+    } catch (WindowUnavailable const& error) {
+        std::cerr << "zhqapp: cannot open a window: " << error.what() << '\n';
+    } catch (std::runtime_error const& error) {
+        std::cerr << "zhqapp: " << error.what() << '\n';
+    }
+    return usage_error;
+}

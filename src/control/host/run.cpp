@@ -1,0 +1,18 @@
+#include "control/host/run.h"
+
+#include "control/services/memory_blocks.h"
+#include "control/program.h"
+
+int run_program(Backend& backend, MachineOutputs outputs) {
+    install_machine(backend, outputs);
+    int code = 0;
+    try {
+        code = finish_run(program_main());
+    } catch (ExitRequest const& exit) {
+        code = exit.code;
+    }
+    release_block(g_screen_save);
+    release_block(g_frame_buffer);
+    release_block(g_texture);
+    return code;
+}
