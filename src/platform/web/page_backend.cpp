@@ -11,11 +11,8 @@
 
 #include "platform/bios_keys.h"
 #include "platform/display/font_8x16.h"
-#include "platform/display/shown_screen.h"
 #include "platform/display/vga_display.h"
-#include "platform/key_buffer.h"
-#include "platform/machine.h"
-#include "platform/retrace_clock.h"
+#include "platform/interactive/interactive_backend.h"
 #include "platform/web/page_keys.h"
 
 // The page's side, in page_library.js. Times are the page's clock (performance.now()), in milliseconds.
@@ -48,42 +45,9 @@ constexpr int control_held = 1 << 8;
 constexpr int alt_held = 1 << 9;
 constexpr int alt_graph_held = 1 << 10;
 
-// The cursor blinks every 8 retraces: a blocked key read wakes that often to draw it.
-constexpr std::int64_t blink_retraces = 8;
-
-class PageBackend final : public Backend {
+// The page's event source and painter over the interactive core. Its clock is the page's, in nanoseconds.
+class PageBackend final : public InteractiveBackend {
 public:
-    PageBackend() : m_start_ms(emscripten_get_now()) {}
-
-    void present(Machine const& machine) override {
-        handle_events();
-        show(machine);
-    }
-
-    void wait_for_retrace(Machine const& machine) override {
-        sleep_until(retrace_start_ns(retraces_begun(elapsed_ns())), false);
-        handle_events();
-        if (needs_showing(machine)) show(machine);
-    }
-
-    KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override {
-        handle_events();
-        if (wait == KeyWait::block && m_typed.empty() && !m_close_seen) {
-            std::int64_t const next_blink = (current_retrace() / blink_retraces + 1) * blink_retraces;
-            sleep_until(retrace_start_ns(next_blink), true);
-            handle_events();
-        } else if (m_typed.empty() && elapsed_ns() - m_last_return_ns >= retrace_start_ns(1)) {
-            // Keys reach the page only while the browser runs: a program that polls on without waiting for a
-            // retrace is let through to it once a retrace.
-            sleep_until(elapsed_ns(), true);
-            handle_events();
-        }
-        m_close_seen = false;
-        while (!m_typed.empty()) keys.push(m_typed.pop());
-        if (needs_showing(machine)) show(machine);
-        return KeySupply::open;
-    }
-
     void write_stdout(std::string_view utf8) override {
         zhq_page_write_output(utf8.data(), static_cast<int>(utf8.size()));
     }
@@ -96,46 +60,40 @@ public:
     }
 
     void repaint() {
-        if (m_machine) show(*m_machine);
+        if (m_machine) paint(*m_machine, blink_now(), true);
     }
 
 private:
-    std::int64_t elapsed_ns() const { return static_cast<std::int64_t>((emscripten_get_now() - m_start_ms) * 1e6); }
+    std::int64_t now_ns() const override { return static_cast<std::int64_t>(emscripten_get_now() * 1e6); }
 
-    std::int64_t current_retrace() const { return retraces_begun(elapsed_ns()) - 1; }
-
-    TextBlink blink_now() const { return text_blink_at(static_cast<std::uint64_t>(current_retrace())); }
-
-    void sleep_until(std::int64_t deadline_ns, bool wake_on_input) {
-        zhq_page_sleep(m_start_ms + static_cast<double>(deadline_ns) / 1e6, wake_on_input ? 1 : 0);
-        m_last_return_ns = elapsed_ns();
+    // Returns to the browser, which delivers the page's events only while it runs.
+    void wait_until(std::int64_t deadline_ns, bool wake_on_input) override {
+        zhq_page_sleep(static_cast<double>(deadline_ns) / 1e6, wake_on_input ? 1 : 0);
     }
 
-    void handle_events() {
-        if (zhq_page_close_requested()) {
-            request_close();
-            m_close_seen = true;
-        }
-        if (zhq_page_resized()) m_shown.forget();
+    void take_events(UserEvents& events) override {
+        if (zhq_page_close_requested()) events.close_asked();
+        if (zhq_page_resized()) events.display_lost();
         char text[64];
         for (int event; (event = zhq_page_take_event(text, sizeof text)) != 0;) {
             std::string_view const value(text);
-            if ((event & event_kind_mask) == text_event) m_keyboard.text_typed(value, m_typed);
+            if ((event & event_kind_mask) == text_event) events.text_typed(value);
             if ((event & event_kind_mask) != key_down_event) continue;
             PageModifiers const modifiers = {(event & control_held) != 0, (event & alt_held) != 0,
                                              (event & alt_graph_held) != 0};
-            if (press_page_key(m_keyboard, value, modifiers, m_typed) == FrontEndKey::toggle_fullscreen) {
-                zhq_page_toggle_fullscreen();
-            }
+            KeyDown const down = describe_page_key(value, modifiers);
+            events.key_down(down);
+            // The DOM has no text event of its own for a key that types; its value is the text.
+            if (down.kind == KeyKind::typing) events.text_typed(value);
         }
-        m_keyboard.events_done(m_typed);
     }
 
-    bool needs_showing(Machine const& machine) const { return m_shown.out_of_date(machine, blink_now()); }
+    void act_on(FrontEndKey key, Machine const&, TextBlink) override {
+        if (key == FrontEndKey::toggle_fullscreen) zhq_page_toggle_fullscreen();
+    }
 
-    void show(Machine const& machine) {
+    void paint(Machine const& machine, TextBlink blink, bool) override {
         m_machine = &machine;
-        TextBlink const blink = blink_now();
         render_vga_picture(machine, font_8x16(), blink, m_picture);
         RgbPalette const palette = rgb_palette(machine.dac);
         m_rgba.resize(m_picture.pixels.size());
@@ -151,15 +109,8 @@ private:
         zhq_page_show(m_rgba.data(), m_picture.width, m_picture.height, output_width, output_height,
                       geometry.target.x, geometry.target.y, geometry.target.width, geometry.target.height,
                       geometry.prescale_x, geometry.prescale_y);
-        m_shown.shown(machine, blink);
     }
 
-    double m_start_ms;
-    std::int64_t m_last_return_ns = 0;  // when the page last had the browser run
-    BiosKeyboard m_keyboard;
-    KeyBuffer m_typed;  // keys typed since the program last looked; a full buffer loses keys, as the BIOS's does
-    bool m_close_seen = false;
-    ShownScreen m_shown;  // what the canvas shows now
     Machine const* m_machine = nullptr;  // the machine shown last, for a repaint after the run
     IndexedPicture m_picture;
     std::vector<std::uint32_t> m_rgba;

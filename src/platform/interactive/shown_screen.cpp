@@ -1,4 +1,4 @@
-#include "platform/display/shown_screen.h"
+#include "platform/interactive/shown_screen.h"
 
 bool ShownScreen::out_of_date(Machine const& machine, TextBlink blink) const {
     if (!m_shown) return true;

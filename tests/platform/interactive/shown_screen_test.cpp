@@ -1,4 +1,4 @@
-#include "platform/display/shown_screen.h"
+#include "platform/interactive/shown_screen.h"
 
 #include <gtest/gtest.h>
 

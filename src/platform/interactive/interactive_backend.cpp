@@ -1,0 +1,139 @@
+#include "platform/interactive/interactive_backend.h"
+
+#include "platform/display/vga_display.h"
+#include "platform/machine.h"
+#include "platform/retrace_clock.h"
+
+namespace {
+
+// The cursor blinks every 8 retraces: a blocked key read wakes that often to draw it, and to let the machine
+// answer a close request that a signal made.
+constexpr std::int64_t blink_retraces = 8;
+
+}  // namespace
+
+FrontEndKey UserEvents::key_down(KeyDown const& key, bool repeat) { return m_backend.on_key_down(key, repeat); }
+void UserEvents::text_typed(std::string_view utf8) { m_backend.on_text(utf8); }
+void UserEvents::close_asked() { m_backend.on_close(); }
+void UserEvents::display_lost() { m_backend.forget_shown(); }
+void UserEvents::overlay_changed() { m_backend.m_redraw = true; }
+
+void InteractiveBackend::present(Machine const& machine) { show(machine); }
+
+void InteractiveBackend::wait_for_retrace(Machine const& machine) {
+    sleep_until(deadline_of(retraces_begun_now()), false);
+    handle_events(machine);
+    if (needs_showing(machine)) show(machine);
+}
+
+KeySupply InteractiveBackend::collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) {
+    handle_events(machine);
+    if (wait == KeyWait::block && m_typed.empty() && !m_close_seen) {
+        sleep_until(next_blink_deadline(), true);
+        handle_events(machine);
+    } else if (m_typed.empty() && elapsed_ns() - m_last_return_ns >= retrace_start_ns(1)) {
+        // A host that delivers input only while it runs (a browser) gets to run once a retrace while the
+        // program polls on without waiting for one.
+        sleep_until(now_ns(), true);
+        handle_events(machine);
+    }
+    m_close_seen = false;
+    while (!m_typed.empty()) keys.push(m_typed.pop());
+    if (needs_showing(machine)) show(machine);
+    return KeySupply::open;
+}
+
+Holding InteractiveBackend::hold_last_screen(Machine const& last) {
+    if (!m_kept_screen) {
+        std::optional<Machine> kept = screen_to_keep(last);
+        if (!kept) return Holding::over;
+        m_kept_screen = std::move(kept);
+        // Keys typed before the kept screen was up were the program's; they do not end it unseen.
+        keeping_screen();
+        m_typed.clear();
+        show(*m_kept_screen);
+    }
+    Machine const& kept = *m_kept_screen;
+    sleep_until(next_blink_deadline(), true);
+    handle_events(kept);
+    if (m_hold_over) return Holding::over;
+    if (needs_showing(kept)) show(kept);
+    return Holding::on;
+}
+
+TextBlink InteractiveBackend::blink_now() const { return text_blink_at(static_cast<std::uint64_t>(current_retrace())); }
+
+std::int64_t InteractiveBackend::elapsed_ns() const {
+    std::int64_t const now = now_ns();
+    if (!m_start_ns) m_start_ns = now;
+    return now - *m_start_ns;
+}
+
+std::int64_t InteractiveBackend::retraces_begun_now() const { return retraces_begun(elapsed_ns()); }
+
+std::int64_t InteractiveBackend::deadline_of(std::int64_t retrace) const {
+    elapsed_ns();  // the clock starts at the first look
+    return *m_start_ns + retrace_start_ns(retrace);
+}
+
+std::int64_t InteractiveBackend::next_blink_deadline() const {
+    return deadline_of((current_retrace() / blink_retraces + 1) * blink_retraces);
+}
+
+void InteractiveBackend::sleep_until(std::int64_t deadline_ns, bool wake_on_input) {
+    wait_until(deadline_ns, wake_on_input);
+    m_last_return_ns = elapsed_ns();
+}
+
+void InteractiveBackend::handle_events(Machine const& machine) {
+    m_looked_at = &machine;
+    UserEvents events(*this);
+    take_events(events);
+    if (m_kept_screen) {
+        KeyBuffer unread;
+        m_keyboard.events_done(unread);
+    } else {
+        m_keyboard.events_done(m_typed);
+    }
+}
+
+bool InteractiveBackend::needs_showing(Machine const& machine) const {
+    return m_display_lost || m_redraw || m_shown.out_of_date(machine, blink_now());
+}
+
+void InteractiveBackend::show(Machine const& machine) {
+    TextBlink const blink = blink_now();
+    paint(machine, blink, m_display_lost);
+    m_shown.shown(machine, blink);
+    m_display_lost = false;
+    m_redraw = false;
+}
+
+FrontEndKey InteractiveBackend::on_key_down(KeyDown const& key, bool repeat) {
+    if (!m_kept_screen) {
+        FrontEndKey const front_end = m_keyboard.key_down(key, m_typed);
+        if (front_end != FrontEndKey::none) act_on(front_end, *m_looked_at, blink_now());
+        return front_end;
+    }
+    // On the kept screen a key of the user's own ends it; the front end's keys, the modifiers and a key held
+    // down since before do not.
+    if (m_hold_over || repeat) return FrontEndKey::none;
+    KeyBuffer unread;
+    FrontEndKey const front_end = m_keyboard.key_down(key, unread);
+    if (front_end != FrontEndKey::none) act_on(front_end, *m_kept_screen, blink_now());
+    m_hold_over = front_end == FrontEndKey::none && key.kind != KeyKind::modifier;
+    return front_end;
+}
+
+void InteractiveBackend::on_text(std::string_view utf8) {
+    if (!m_kept_screen) m_keyboard.text_typed(utf8, m_typed);
+}
+
+void InteractiveBackend::on_close() {
+    if (m_kept_screen) {
+        m_hold_over = true;
+        return;
+    }
+    request_close();
+    m_close_seen = true;
+}
