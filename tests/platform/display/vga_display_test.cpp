@@ -11,7 +11,8 @@
 namespace {
 
 // A font with few drawings: 'A' a frame of set pixels around a hole, all 16 rows; the first and last line
-// characters and their neighbours outside that range row 6 running to the glyph's right edge.
+// characters and their neighbours outside that range the 8th column alone on row 6, and every column but the
+// 8th on row 7, so that a 9th column copied from any other column shows.
 constexpr std::uint8_t frame_code = 'A';
 constexpr std::uint8_t before_lines_code = 0xBF;
 constexpr std::uint8_t line_code = 0xC0;
@@ -24,7 +25,8 @@ FontBytes16 fixture_font() {
         font[glyph_bytes_16 * frame_code + row] = row == 0 || row == glyph_bytes_16 - 1 ? 0xFF : 0x81;
     }
     for (std::uint8_t code : {before_lines_code, line_code, last_line_code, after_lines_code}) {
-        font[glyph_bytes_16 * code + 6] = 0xFF;
+        font[glyph_bytes_16 * code + 6] = 0x01;
+        font[glyph_bytes_16 * code + 7] = 0xFE;
     }
     return font;
 }
@@ -121,10 +123,10 @@ TEST(VgaTextPicture, RepeatsTheEighthColumnInTheNinthOnlyForLineCharacters) {
         Machine m = text_machine();
         put_cell(m, 0, 0, code, 0x07);
         IndexedPicture const p = render(m);
-        int const line = 6;  // the row the fixture draws to the right edge
+        int const line = 6;  // the row the fixture draws in the 8th column alone
         EXPECT_EQ(pixel(p, 7, line), 7);
         EXPECT_EQ(pixel(p, 8, line), repeated ? 7 : 0);
-        EXPECT_EQ(pixel(p, 8, line + 1), 0);
+        EXPECT_EQ(pixel(p, 8, line + 1), 0) << "the 9th column follows the 8th, whatever the others show";
     }
 }
 
