@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/dos_session.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -128,6 +129,30 @@ TEST(VgaTextPicture, RepeatsTheEighthColumnInTheNinthOnlyForLineCharacters) {
         EXPECT_EQ(pixel(p, 8, line), repeated ? 7 : 0);
         EXPECT_EQ(pixel(p, 8, line + 1), 0) << "the 9th column follows the 8th, whatever the others show";
     }
+}
+
+// The session's first line in a directory named with letters beyond ASCII, as the monitor shows it: each cell
+// the glyph of the code page 437 character, light grey on black, dot for dot from the font table.
+TEST(VgaTextPicture, ShowsTheStartScreenOfAnAccentedDirectoryInTheTextFont) {
+    Machine m = text_machine();
+    m.cursor = 0;
+    teletype(m, dos_command_line("/tmp/jos\u00E9-\u00C7\u00BD", "zhqapp \u00FCber"));
+    std::string const codes = "/tmp/jos\x82-\x80\xAB>zhqapp \x81" "ber";  // é Ç ½, ü
+    IndexedPicture picture;
+    render_vga_picture(m, font_8x16(), {false, true}, picture);
+    for (int column = 0; column < text_columns; ++column) {
+        SCOPED_TRACE(column);
+        auto const code = static_cast<std::uint8_t>(column < static_cast<int>(codes.size()) ? codes[column] : ' ');
+        std::string expected;
+        for (int line = 0; line < cell_height; ++line) {
+            std::uint8_t const bits = font_8x16()[glyph_bytes_16 * code + static_cast<std::size_t>(line)];
+            for (int dot = 0; dot < 8; ++dot) expected += (bits >> (7 - dot)) & 1 ? '#' : '.';
+            expected += ".\n";
+        }
+        EXPECT_EQ(cell_art(picture, 0, column, 7, 0), expected);
+        EXPECT_EQ(expected.find('#') != std::string::npos, code != ' ') << "a character shows something";
+    }
+    EXPECT_EQ(m.cursor, 1 << 8) << "the Enter that started the program";
 }
 
 TEST(VgaTextPicture, ShowsAttributesThroughTheVgaColourTable) {
