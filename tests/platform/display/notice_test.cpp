@@ -138,6 +138,20 @@ TEST(Notice, ShowsAScreenshotsFailureWholeAtEveryWindowSize) {
     }
 }
 
+TEST(Notice, StaysInsideThePictureHoweverLongTheTextAndEndsWithItsLastLine) {
+    std::string const said = "No screenshot: cannot write /" + std::string(3000, 'd') + "/zhqapp-0001.png: Read-only file system";
+    PixelRect const target = {0, 0, 320, 240};
+    Notice const notice = lay_out_notice(said, target);
+    // 240 less the margins and the padding is room for 16 lines of 14 rows.
+    EXPECT_EQ(notice.area.height, 16 * 14 + 6);
+    EXPECT_GE(notice.area.y, target.y);
+    std::vector<std::string> const text = text_of(notice, 1);
+    ASSERT_EQ(text.size(), 16u);
+    EXPECT_EQ(text[0], "No screenshot: cannot write");
+    EXPECT_EQ(text[14], "...");
+    EXPECT_EQ(text[15], "zhqapp-0001.png: Read-only file system");  // the path cut every 38 characters
+}
+
 TEST(Notice, IsNothingWithoutText) {
     Notice const none = lay_out_notice("", {0, 0, 320, 240});
     EXPECT_TRUE(none.pixels.empty());
