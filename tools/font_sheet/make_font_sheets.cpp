@@ -12,7 +12,9 @@ namespace {
 void write_sheet(char const* file, FontSheet const& sheet) {
     Dac dac{};
     for (std::size_t i = 0; i < std::size(sheet_colours); ++i) {
-        auto const six_bits = [&](int shift) { return static_cast<std::uint8_t>((sheet_colours[i] >> shift & 0xFF) >> 2); };
+        auto const six_bits = [&](int shift) {
+            return static_cast<std::uint8_t>((sheet_colours[i] >> shift & 0xFF) >> 2);
+        };
         dac[i] = {six_bits(16), six_bits(8), six_bits(0)};
     }
     write_indexed_png(file, sheet.width, sheet.height, sheet.pixels.data(), dac);

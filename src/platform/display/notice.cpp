@@ -53,8 +53,9 @@ Notice lay_out_notice(std::string_view text, PixelRect target) {
     int const scale = std::max(1, target.height / (18 * (glyph_height + 2 * padding_y)));
     int const room_x = target.width / scale - 2 * margin - 2 * padding_x;
     int const room_y = target.height / scale - 2 * margin - 2 * padding_y;
-    std::vector<std::string> const lines = wrap_notice(text, static_cast<std::size_t>(std::max(0, room_x / glyph_width)),
-                                                       static_cast<std::size_t>(std::max(0, room_y / glyph_height)));
+    auto const columns = static_cast<std::size_t>(std::max(0, room_x / glyph_width));
+    auto const most_lines = static_cast<std::size_t>(std::max(0, room_y / glyph_height));
+    std::vector<std::string> const lines = wrap_notice(text, columns, most_lines);
     if (lines.empty()) return notice;
     std::size_t longest = 0;
     for (std::string const& line : lines) longest = std::max(longest, line.size());

@@ -139,7 +139,8 @@ TEST(Notice, ShowsAScreenshotsFailureWholeAtEveryWindowSize) {
 }
 
 TEST(Notice, StaysInsideThePictureHoweverLongTheTextAndEndsWithItsLastLine) {
-    std::string const said = "No screenshot: cannot write /" + std::string(3000, 'd') + "/zhqapp-0001.png: Read-only file system";
+    std::string const said =
+        "No screenshot: cannot write /" + std::string(3000, 'd') + "/zhqapp-0001.png: Read-only file system";
     PixelRect const target = {0, 0, 320, 240};
     Notice const notice = lay_out_notice(said, target);
     // 240 less the margins and the padding is room for 16 lines of 14 rows.
