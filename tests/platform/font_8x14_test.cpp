@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/font_checks.h"
+#include "support/font_checks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/font_8x14.h"
-#include "platform/font_checks.h"
+#include "support/font_checks.h"
 
 namespace {
 
