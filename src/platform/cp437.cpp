@@ -85,6 +85,24 @@ std::size_t decode_utf8(std::string_view text, char32_t& character) {
     return length;
 }
 
+namespace {
+
+// The code that shows this character as text: the characters of code page 437's graphics below 32 and 127
+// too, but for those that DOS output acts on (the bell, backspace, tab, line feed and carriage return).
+std::optional<std::uint8_t> text_code(char32_t character) {
+    if (character >= 32 && character != 127) {  // 127 is the delete control
+        if (character == U'⌂') return 127;
+        if (auto const code = unicode_to_cp437(character)) return code;
+    }
+    for (std::uint8_t code = 1; code < 32; ++code) {
+        bool const acted_on = code == '\a' || code == '\b' || code == '\t' || code == '\n' || code == '\r';
+        if (!acted_on && low_glyphs[code] == character) return code;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::string utf8_to_cp437(std::string_view utf8) {
     std::string codes;
     std::size_t at = 0;
@@ -92,8 +110,7 @@ std::string utf8_to_cp437(std::string_view utf8) {
         char32_t character = 0;
         std::size_t const length = decode_utf8(utf8.substr(at), character);
         at += length == 0 ? 1 : length;
-        std::optional<std::uint8_t> const code =
-            length == 0 || character < 32 ? std::nullopt : unicode_to_cp437(character);
+        std::optional<std::uint8_t> const code = length == 0 ? std::nullopt : text_code(character);
         codes += static_cast<char>(code.value_or('?'));
     }
     return codes;

@@ -13,7 +13,9 @@ char32_t cp437_glyph_to_unicode(std::uint8_t code);
 // The code that shows this character, if code page 437 has it.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t character);
 
-// UTF-8 text as codes: a character that code page 437 lacks, a control character or a malformed byte as "?".
+// UTF-8 text as the codes that show it through DOS output: the graphics of codes 1-31 and 127 too (☺, ♥, §,
+// ⌂ ...). A character that code page 437 lacks, a control character, a graphic whose code DOS output acts on
+// (•, ◘, ○, ◙, ♪: the bell, backspace, tab, line feed and carriage return) or a malformed byte as "?".
 std::string utf8_to_cp437(std::string_view utf8);
 
 // Cells' codes as UTF-8, each code as the character it shows.

@@ -46,4 +46,31 @@ TEST(DecodeUtf8, RefusesWhatIsNotUtf8) {
     }
 }
 
+TEST(Utf8ToCp437, ShowsEveryCharacterThatCodePage437HasAndAQuestionMarkForTheRest) {
+    struct Case {
+        std::string_view text, codes;
+    };
+    Case const cases[] = {
+        {"jos\u00E9-\u00C7\u00BD", "jos\x82-\x80\xAB"},          // é Ç ½
+        {"\u00DFe \u00F1 \u00A3 \u03C0 \u00A0", "\xE1" "e \xA4 \x9C \xE3 \xFF"},  // ß ñ £ π, the no-break space
+        {"\u263A\u2665 \u00A7\u00B6 \u2302", "\x01\x03 \x15\x14 \x7F"},  // the graphics of 1-31 and 127
+        {"\u2022\u25D8\u25CB\u25D9\u266A", "?????"},                  // those of BEL, BS, TAB, LF and CR
+        {"a\tb\x7F" "c", "a?b?c"},                                      // control characters
+        {"\u2603 \u00E3 \xC3", "? ? ?"},                                  // none in code page 437; cut short
+    };
+    for (auto const& [text, codes] : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_EQ(utf8_to_cp437(text), codes);
+    }
+}
+
+// What a cell shows comes back as the same character, so the screen dump says what the screen showed.
+TEST(Utf8ToCp437, GivesBackWhatCp437ToUtf8Wrote) {
+    for (int code = 1; code < 256; ++code) {
+        bool const acted_on = code == 7 || code == 8 || code == 9 || code == 10 || code == 13;
+        std::string const one(1, static_cast<char>(code));
+        EXPECT_EQ(utf8_to_cp437(cp437_to_utf8(one)), acted_on ? "?" : one) << code;
+    }
+}
+
 }  // namespace

@@ -10,15 +10,12 @@ namespace {
 constexpr int cursor_first_line = 13;
 constexpr int cursor_last_line = 14;
 
-// The line-drawing characters, whose 9th column repeats the 8th so that their lines join across cells.
-bool is_line_graphic(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
-
 // One 9-dot line of a cell: glyph row `line` of the 8x16 font.
 void draw_cell_line(std::uint8_t* out, FontBytes16 const& font, std::uint8_t code, int line, std::uint8_t foreground,
                     std::uint8_t background) {
     std::uint8_t const bits = font[glyph_bytes_16 * code + static_cast<std::size_t>(line)];
     for (int x = 0; x < 8; ++x) out[x] = (bits >> (7 - x)) & 1 ? foreground : background;
-    out[8] = is_line_graphic(code) && (bits & 1) ? foreground : background;
+    out[8] = ninth_column_repeats_eighth(code) && (bits & 1) ? foreground : background;
 }
 
 void render_text_screen(Machine const& machine, FontBytes16 const& font, TextBlink blink, IndexedPicture& picture) {
@@ -49,6 +46,8 @@ void render_text_screen(Machine const& machine, FontBytes16 const& font, TextBli
 }
 
 }  // namespace
+
+bool ninth_column_repeats_eighth(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
 std::uint8_t text_colour_dac_entry(std::uint8_t colour) {
     constexpr std::array<std::uint8_t, 16> entries = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};

@@ -14,6 +14,10 @@ inline constexpr int cell_height = 16;
 inline constexpr int text_picture_width = 80 * cell_width;    // 720
 inline constexpr int text_picture_height = 25 * cell_height;  // 400
 
+// The line-drawing characters 0xC0-0xDF: their 9th column repeats the 8th so that their lines join across
+// cells; every other character's 9th column is background.
+bool ninth_column_repeats_eighth(std::uint8_t code);
+
 // The text colour c (0-15) of an attribute as the DAC entry that shows it: the attribute controller's default
 // table sends 0-5 to 0-5, 6 to 20 (brown), 7 to 7 and 8-15 to 56-63.
 std::uint8_t text_colour_dac_entry(std::uint8_t colour);

@@ -5,17 +5,11 @@
 #include <string>
 
 #include "platform/font_8x14.h"
+#include "support/font_checks.h"
 
 namespace {
 
 std::uint8_t glyph_row(std::uint8_t code, int row) { return font_8x16()[glyph_bytes_16 * code + row]; }
-
-bool is_blank(std::uint8_t code) {
-    for (int row = 0; row < 16; ++row) {
-        if (glyph_row(code, row) != 0) return false;
-    }
-    return true;
-}
 
 // The first and last rows with a set pixel, in a font of `rows`-row glyphs.
 struct RowSpan {
@@ -34,14 +28,14 @@ RowSpan row_span(std::uint8_t const* glyph, int rows) {
 
 RowSpan row_span_16(char c) { return row_span(font_8x16().data() + glyph_bytes_16 * std::uint8_t(c), 16); }
 
-TEST(Font8x16, DrawsPrintableAsciiTheBannersSignsLineDrawingAndBlocksAndNothingElse) {
-    auto drawn = [](int code) {
-        return (code >= 0x21 && code <= 0x7E) || (code >= 0xB0 && code <= 0xDF) || code == 0xF6 || code == 0xFD;
-    };
-    for (int code = 0; code < 256; ++code) {
-        SCOPED_TRACE(code);
-        EXPECT_EQ(is_blank(static_cast<std::uint8_t>(code)), !drawn(code));
-    }
+TEST(Font8x16, DrawsEveryCharacterOfCodePage437EachItsOwn) {
+    expect_every_character_drawn_and_each_its_own<glyph_bytes_16>(font_8x16());
+}
+
+TEST(Font8x16, FillsTheBlocksPartsOfTheCell) { expect_blocks_fill_their_part_of_the_cell<glyph_bytes_16>(font_8x16()); }
+
+TEST(Font8x16, DrawsSmallAccentedLettersOnTheirBaseLetters) {
+    expect_small_accented_letters_on_their_base_letters<glyph_bytes_16>(font_8x16(), 5);
 }
 
 TEST(Font8x16, StandsLettersAndDigitsOnOneBaselineWithDescendersBelow) {
@@ -104,39 +98,8 @@ TEST(Font8x16, KeepsEachPixelRowInOneByteLeftmostPixelInBit7) {
     }
 }
 
-// A line character meets its neighbours where the lines cross the glyph's edges: a single line in columns 3-4
-// or on row 7, a double one in columns 1-2 and 5-6 or on rows 6 and 8.
 TEST(Font8x16, LineCharactersLeaveTheirEdgesOnlyWhereTheirLinesGo) {
-    struct Case {
-        std::uint8_t code;
-        int up, down, left, right;  // 0 none, 1 single, 2 double
-    };
-    Case const cases[] = {
-        {0xB3, 1, 1, 0, 0}, {0xB4, 1, 1, 1, 0}, {0xB5, 1, 1, 2, 0}, {0xB6, 2, 2, 1, 0}, {0xB7, 0, 2, 1, 0},
-        {0xB8, 0, 1, 2, 0}, {0xB9, 2, 2, 2, 0}, {0xBA, 2, 2, 0, 0}, {0xBB, 0, 2, 2, 0}, {0xBC, 2, 0, 2, 0},
-        {0xBD, 2, 0, 1, 0}, {0xBE, 1, 0, 2, 0}, {0xBF, 0, 1, 1, 0}, {0xC0, 1, 0, 0, 1}, {0xC1, 1, 0, 1, 1},
-        {0xC2, 0, 1, 1, 1}, {0xC3, 1, 1, 0, 1}, {0xC4, 0, 0, 1, 1}, {0xC5, 1, 1, 1, 1}, {0xC6, 1, 1, 0, 2},
-        {0xC7, 2, 2, 0, 1}, {0xC8, 2, 0, 0, 2}, {0xC9, 0, 2, 0, 2}, {0xCA, 2, 0, 2, 2}, {0xCB, 0, 2, 2, 2},
-        {0xCC, 2, 2, 0, 2}, {0xCD, 0, 0, 2, 2}, {0xCE, 2, 2, 2, 2}, {0xCF, 1, 0, 2, 2}, {0xD0, 2, 0, 1, 1},
-        {0xD1, 0, 1, 2, 2}, {0xD2, 0, 2, 1, 1}, {0xD3, 2, 0, 0, 1}, {0xD4, 1, 0, 0, 2}, {0xD5, 0, 1, 0, 2},
-        {0xD6, 0, 2, 0, 1}, {0xD7, 2, 2, 1, 1}, {0xD8, 1, 1, 2, 2}, {0xD9, 1, 0, 1, 0}, {0xDA, 0, 1, 0, 1},
-    };
-    constexpr std::uint8_t vertical_edge[] = {0x00, 0x18, 0x66};  // the top or bottom row
-    auto side_rows = [](int weight) {  // the rows set in the leftmost or rightmost column
-        return weight == 0 ? 0u : weight == 1 ? 1u << 7 : 1u << 6 | 1u << 8;
-    };
-    for (auto const [code, up, down, left, right] : cases) {
-        SCOPED_TRACE(int{code});
-        EXPECT_EQ(glyph_row(code, 0), vertical_edge[up]);
-        EXPECT_EQ(glyph_row(code, 15), vertical_edge[down]);
-        unsigned left_rows = 0, right_rows = 0;
-        for (int row = 0; row < 16; ++row) {
-            if (glyph_row(code, row) & 0x80) left_rows |= 1u << row;
-            if (glyph_row(code, row) & 0x01) right_rows |= 1u << row;
-        }
-        EXPECT_EQ(left_rows, side_rows(left));
-        EXPECT_EQ(right_rows, side_rows(right));
-    }
+    expect_lines_to_leave_their_edges_only_where_they_go<glyph_bytes_16>(font_8x16(), 7);
 }
 
 }  // namespace

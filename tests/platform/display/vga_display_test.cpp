@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/dos_session.h"
 #include "platform/text_screen.h"
 
 namespace {
 
 // A font with few drawings: 'A' a frame of set pixels around a hole, all 16 rows; the first and last line
-// characters and their neighbours outside that range row 6 running to the glyph's right edge.
+// characters and their neighbours outside that range the 8th column alone on row 6, and every column but the
+// 8th on row 7, so that a 9th column copied from any other column shows.
 constexpr std::uint8_t frame_code = 'A';
 constexpr std::uint8_t before_lines_code = 0xBF;
 constexpr std::uint8_t line_code = 0xC0;
@@ -24,7 +26,8 @@ FontBytes16 fixture_font() {
         font[glyph_bytes_16 * frame_code + row] = row == 0 || row == glyph_bytes_16 - 1 ? 0xFF : 0x81;
     }
     for (std::uint8_t code : {before_lines_code, line_code, last_line_code, after_lines_code}) {
-        font[glyph_bytes_16 * code + 6] = 0xFF;
+        font[glyph_bytes_16 * code + 6] = 0x01;
+        font[glyph_bytes_16 * code + 7] = 0xFE;
     }
     return font;
 }
@@ -121,11 +124,35 @@ TEST(VgaTextPicture, RepeatsTheEighthColumnInTheNinthOnlyForLineCharacters) {
         Machine m = text_machine();
         put_cell(m, 0, 0, code, 0x07);
         IndexedPicture const p = render(m);
-        int const line = 6;  // the row the fixture draws to the right edge
+        int const line = 6;  // the row the fixture draws in the 8th column alone
         EXPECT_EQ(pixel(p, 7, line), 7);
         EXPECT_EQ(pixel(p, 8, line), repeated ? 7 : 0);
-        EXPECT_EQ(pixel(p, 8, line + 1), 0);
+        EXPECT_EQ(pixel(p, 8, line + 1), 0) << "the 9th column follows the 8th, whatever the others show";
     }
+}
+
+// The session's first line in a directory named with letters beyond ASCII, as the monitor shows it: each cell
+// the glyph of the code page 437 character, light grey on black, dot for dot from the font table.
+TEST(VgaTextPicture, ShowsTheStartScreenOfAnAccentedDirectoryInTheTextFont) {
+    Machine m = text_machine();
+    m.cursor = 0;
+    teletype(m, dos_command_line("/tmp/jos\u00E9-\u00C7\u00BD", "zhqapp \u00FCber"));
+    std::string const codes = "/tmp/jos\x82-\x80\xAB>zhqapp \x81" "ber";  // é Ç ½, ü
+    IndexedPicture picture;
+    render_vga_picture(m, font_8x16(), {false, true}, picture);
+    for (int column = 0; column < text_columns; ++column) {
+        SCOPED_TRACE(column);
+        auto const code = static_cast<std::uint8_t>(column < static_cast<int>(codes.size()) ? codes[column] : ' ');
+        std::string expected;
+        for (int line = 0; line < cell_height; ++line) {
+            std::uint8_t const bits = font_8x16()[glyph_bytes_16 * code + static_cast<std::size_t>(line)];
+            for (int dot = 0; dot < 8; ++dot) expected += (bits >> (7 - dot)) & 1 ? '#' : '.';
+            expected += ".\n";
+        }
+        EXPECT_EQ(cell_art(picture, 0, column, 7, 0), expected);
+        EXPECT_EQ(expected.find('#') != std::string::npos, code != ' ') << "a character shows something";
+    }
+    EXPECT_EQ(m.cursor, 1 << 8) << "the Enter that started the program";
 }
 
 TEST(VgaTextPicture, ShowsAttributesThroughTheVgaColourTable) {

@@ -5,6 +5,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +15,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/display/font_8x16.h"
 #include "support/png_reader.h"
 #include "support/text_lines.h"
 #include "x_session.h"
@@ -152,7 +156,7 @@ protected:
         // Short, so that the prompt and the command fit on one line of the text screen.
         static int runs = 0;
         m_directory = std::filesystem::temp_directory_path() /
-                      ("zhqw-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+                      ("zhqw-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + directory_suffix());
         std::filesystem::remove_all(m_directory);
         std::filesystem::create_directories(m_directory);
         m_x = std::make_unique<XSession>(window_manager());
@@ -168,6 +172,7 @@ protected:
     }
 
     virtual std::vector<std::string> extra_arguments() const { return {}; }
+    virtual std::string directory_suffix() const { return {}; }
     virtual WindowManager window_manager() const { return WindowManager::none; }
 
     void TearDown() override {
@@ -487,6 +492,81 @@ INSTANTIATE_TEST_SUITE_P(
                       LastScreenCase{"AFileThatCannotBeWrittenUntilAKey", RunEnd::refused, 4, LeaveBy::key, 1}),
     [](auto const& info) { return info.param.name; });
 
+// A working directory named with letters beyond ASCII, as a user's home directory may be.
+class InAnAccentedDirectory : public InAWindow {
+    std::string directory_suffix() const override { return "-jos\u00E9-\u00C7\u00BD"; }
+};
+
+// The brightest component of each of the cell's 9x16 dots, sampled at their middles in a window that the
+// text screen fills.
+std::array<std::array<int, 9>, 16> dots_shown(Screenshot const& shot, int row, int column) {
+    std::array<std::array<int, 9>, 16> dots{};
+    for (int line = 0; line < 16; ++line) {
+        for (int dot = 0; dot < 9; ++dot) {
+            Screenshot::Colour const c = shot.at((2 * (9 * column + dot) + 1) * shot.width / 1440,
+                                                 (2 * (16 * row + line) + 1) * shot.height / 800);
+            dots[line][dot] = std::max({c.red, c.green, c.blue});
+        }
+    }
+    return dots;
+}
+
+// Where the cells of a text row, from the left, do not show these codes' glyphs of the text font, dot for
+// dot: the first such cell as text, '#' for a lit dot; empty when they all do. A dot is lit when it is at
+// least half as bright as the row's brightest, for the banner's fade dims the whole screen at the start.
+std::string cells_unlike_the_font(Screenshot const& shot, int row, std::string const& codes) {
+    int brightest = 0;
+    for (std::size_t column = 0; column < codes.size(); ++column) {
+        for (auto const& line : dots_shown(shot, row, static_cast<int>(column))) {
+            brightest = std::max(brightest, *std::max_element(line.begin(), line.end()));
+        }
+    }
+    if (brightest < 40) return "a dark row";
+    for (std::size_t column = 0; column < codes.size(); ++column) {
+        auto const code = static_cast<std::uint8_t>(codes[column]);
+        auto const dots = dots_shown(shot, row, static_cast<int>(column));
+        std::string expected, shown;
+        for (int line = 0; line < 16; ++line) {
+            std::uint8_t const bits = font_8x16()[16 * code + static_cast<std::size_t>(line)];
+            for (int dot = 0; dot < 9; ++dot) {
+                expected += dot < 8 && (bits >> (7 - dot)) & 1 ? '#' : '.';
+                shown += 2 * dots[line][dot] >= brightest ? '#' : '.';
+            }
+            expected += '\n';
+            shown += '\n';
+        }
+        if (code != ' ' && expected.find('#') == std::string::npos) return "no glyph for code " + std::to_string(code);
+        if (shown != expected) {
+            return "column " + std::to_string(column) + " (code " + std::to_string(code) + "):\n" + shown +
+                   "instead of\n" + expected;
+        }
+    }
+    return {};
+}
+
+// The start screen, and the prompt under the program's last text, in the directory's own letters: glyph for
+// glyph of the text font, as the window shows them.
+TEST_F(InAnAccentedDirectory, ShowsThePromptInTheDirectorysOwnLetters) {
+    // é, Ç and ½ are 0x82, 0x80 and 0xAB in code page 437; the rest of the path is ASCII.
+    std::string directory = m_directory.string();
+    directory.replace(directory.size() - std::string("jos\u00E9-\u00C7\u00BD").size(), std::string::npos,
+                      "jos\x82-\x80\xAB");
+    std::string const command_line = directory + ">zhqapp --trace trace.txt --screen-dump screen.txt";
+    auto const first_row_shows = [&](Screenshot const& s) { return cells_unlike_the_font(s, 0, command_line).empty(); };
+    EXPECT_TRUE(wait_for_screen(m_window, first_row_shows, 20s))
+        << "the start screen's first row, " << cells_unlike_the_font(capture_window(m_window), 0, command_line);
+
+    go_to_form();
+    ASSERT_TRUE(press("Escape"));
+    wait_for_prompt(3);
+    std::string const prompt_codes = directory + ">";
+    auto const prompt_shows = [&](Screenshot const& s) { return cells_unlike_the_font(s, 3, prompt_codes).empty(); };
+    EXPECT_TRUE(wait_for_screen(m_window, prompt_shows, 10s))
+        << "the prompt, " << cells_unlike_the_font(capture_window(m_window), 3, prompt_codes);
+    ASSERT_TRUE(press("q"));
+    EXPECT_EQ(exit_code(), 0);
+}
+
 // The window's own notice: bright white on the text mode's blue, colours the form's warm palette never shows.
 bool is_notice_box(Screenshot::Colour c) { return c.red == 0 && c.green == 0 && c.blue == 170; }
 bool is_notice_text(Screenshot::Colour c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
@@ -561,6 +641,30 @@ TEST_F(InAWindow, F12SaysForAMomentWhereItSavedThePictureWithoutChangingIt) {
 }
 
 // The window shows the icon that is installed for the desktop entry.
+// A screenshot that cannot be saved says why in a notice of as many lines as the reason needs.
+TEST_F(InAWindow, F12SaysWhyItCouldNotSaveThePictureInLinesThatFitTheWindow) {
+    for (int n = 1; n <= 9999; ++n) {
+        char name[20];
+        std::snprintf(name, sizeof name, "zhqapp-%04d.png", n);
+        std::ofstream{m_directory / name};
+    }
+    go_to_form();
+    ASSERT_TRUE(press("F12"));
+    auto const shown = wait_for_screen(
+        m_window, [](Screenshot const& s) { return box_of(s, is_notice_box).right >= 0; }, 10s);
+    ASSERT_TRUE(shown) << "no notice came";
+    std::string const said = "No screenshot: zhqapp-0001.png to zhqapp-9999.png all exist in " + m_directory.string();
+    ASSERT_GT(said.size(), 58u) << "a directory name short enough for one line";
+    // At 960x720, 58 characters a line, twice their size: two lines of 14 rows with a border of 3 above and below.
+    Box const box = box_of(*shown, is_notice_box);
+    EXPECT_EQ(box.bottom, 720 - 8 - 1);
+    EXPECT_EQ(box.height(), 2 * (2 * 14 + 6));
+    EXPECT_LE(box.right, 960 - 8);
+    EXPECT_EQ(m_program->standard_error(), "zhqapp: no screenshot: " + said.substr(15) + "\n");
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
 TEST_F(InAWindow, ShowsTheProgramsIcon) {
     std::vector<unsigned long> const icon = window_icon(m_window);
     ASSERT_GE(icon.size(), 2u) << "no icon";
