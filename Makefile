@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZHQ_WERROR=ON
 
-.PHONY: all setup build run test bench fuzz fuzz-build clean aarch64
+.PHONY: all setup build run test test-fresh bench fuzz fuzz-build clean aarch64
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
 FUZZERS = key_script_fuzzer questionnaire_fuzzer
@@ -28,6 +28,12 @@ test: build
 	$(MAKE) --no-print-directory aarch64
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE web
+
+# make test on a bare Debian 12 root made with debootstrap, from the committed HEAD: long, so not part of test.
+# Needs root; skipped (exit 77) where no root can be made.
+FRESH_JOBS ?= 4
+test-fresh:
+	@JOBS=$(FRESH_JOBS) bash scripts/test-fresh.sh
 
 fuzz-build: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZHQ_FUZZ=ON -DZHQ_TESTS=OFF
