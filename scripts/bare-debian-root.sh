@@ -11,10 +11,11 @@
 #   bare-debian-root.sh remove ROOT        ROOT deleted (refused while anything is still mounted under it)
 #
 # Exit codes: CMD's own for run; 0 done; 1 failed; 2 wrong usage; 77 cannot be done on this machine (not
-# root, or no debootstrap), said in one line starting "skip:".
+# root, or no debootstrap and apt-get cannot install it), said in one line starting "skip:".
 #
-# The mounts of run live in a mount namespace of their own, so they go with CMD whatever way it ends, and
-# several runs may share one root. CMD sees a small environment: PATH, HOME=/root, TERM, LANG=C.UTF-8 and,
+# The mounts of run live in a mount namespace of their own and CMD in a process namespace of its own, so the
+# mounts and whatever CMD left running go with CMD whatever way it ends, and several runs may share one root.
+# A signal to run (INT, TERM, HUP) ends CMD and all it started with SIGTERM; run then exits with 128 + its number. CMD sees a small environment: PATH, HOME=/root, TERM, LANG=C.UTF-8 and,
 # where set here, the proxy and certificate-file variables. Settings, all optional:
 #   BARE_ROOT_MIRROR     the Debian mirror for debootstrap (default: this machine's first Debian source,
 #                        else http://deb.debian.org/debian)
@@ -137,7 +138,13 @@ make_root() {
     echo "$program: reusing the complete root $root"
     return 0
   fi
-  command -v debootstrap >/dev/null 2>&1 || skip "no debootstrap on this machine (apt-get install debootstrap)"
+  if ! command -v debootstrap >/dev/null 2>&1; then
+    echo "$program: installing debootstrap"
+    apt-get install -y -q -o DPkg::Lock::Timeout=300 --no-install-recommends debootstrap >/dev/null 2>&1 ||
+      { apt-get update -q >/dev/null 2>&1 &&
+        apt-get install -y -q -o DPkg::Lock::Timeout=300 --no-install-recommends debootstrap >/dev/null 2>&1; }
+    command -v debootstrap >/dev/null 2>&1 || skip "no debootstrap on this machine, and apt-get could not install it"
+  fi
   refuse_if_mounted "$root"
   if [ -e "$root" ]; then
     echo "$program: $root is incomplete; making it again"
@@ -171,7 +178,8 @@ copy_root() {
   seed_deb_cache "$root"
 }
 
-# Inside a private mount namespace: the mounts vanish with the namespace's last process.
+# In mount and process namespaces of its own: when the command ends, whatever it left running ends with it,
+# and the mounts vanish with the last process.
 run_inside() {
   local root=$1
   shift
@@ -182,14 +190,26 @@ run_inside() {
     SSL_CERT_FILE SSL_CERT_DIR NODE_EXTRA_CA_CERTS GIT_SSL_CAINFO CURL_CA_BUNDLE; do
     if [ -n "${!name:-}" ]; then environment+=("$name=${!name}"); fi
   done
-  unshare --mount --propagation private -- /bin/sh -c '
+  ${replace_shell:+exec} unshare --mount --pid --fork --kill-child --propagation private -- /bin/sh -c '
     root=$1; shift
     mount -t proc proc "$root/proc" &&
     mount --bind /dev "$root/dev" &&
     mount -t tmpfs -o mode=1777 shm "$root/dev/shm" &&
     mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$root/dev/pts" &&
     mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx" || { echo "could not mount inside $root" >&2; exit 1; }
-    exec chroot "$root" /usr/bin/env -i "$@"
+    # The first process of the namespace: a signal from outside reaches it only through a trap, which passes
+    # it on to every other process inside. The command runs in the background so that the trap runs at once.
+    # SIGTERM, which nothing here ignores (a background job ignores SIGINT).
+    trap "kill -TERM -1 2>/dev/null" TERM
+    exec 3<&0
+    chroot "$root" /usr/bin/env -i "$@" <&3 3<&- &
+    command=$!
+    exec 3<&-
+    while :; do
+      wait "$command"
+      status=$?
+      kill -0 "$command" 2>/dev/null || exit "$status"
+    done
   ' run-inside "$root" "${environment[@]}" "$@"
 }
 
@@ -199,17 +219,28 @@ run_root() {
   [ $# -gt 0 ] || usage
   [ -f "$root/$complete_mark" ] || fail "$root is not a complete root (make it first)"
   command -v unshare >/dev/null 2>&1 || skip "no unshare on this machine (util-linux)"
-  # A signal to this script goes to the command too; the command's own exit code is passed on.
-  local child status
-  run_inside "$root" "$@" &
+  # A signal to this script ends the command and all it started: unshare passes no signal on, so SIGTERM goes
+  # to the first process of the namespace, unshare's child, which passes it on. Otherwise the command's exit
+  # code is passed on.
+  local child status received=
+  exec 3<&0
+  replace_shell=1 run_inside "$root" "$@" <&3 3<&- &
   child=$!
-  trap 'kill -TERM "$child" 2>/dev/null' INT TERM HUP
+  exec 3<&-
+  pass_on() {
+    received=$1
+    kill -TERM $(cat "/proc/$child/task/$child/children" 2>/dev/null) 2>/dev/null
+  }
+  trap 'pass_on 2' INT
+  trap 'pass_on 15' TERM
+  trap 'pass_on 1' HUP
   while :; do
-    wait "$child"
+    wait "$child" 2>/dev/null
     status=$?
     kill -0 "$child" 2>/dev/null || break
   done
   trap - INT TERM HUP
+  [ -z "$received" ] || status=$((128 + received))
   return "$status"
 }
 

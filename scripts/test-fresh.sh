@@ -73,6 +73,11 @@ if [ "$status" -eq 0 ]; then
   echo "test-fresh: make test passed on a bare Debian 12 in $took (commit $short)"
   exit 0
 fi
-summary=$(grep -E 'tests passed|Error [0-9]+' "$log" | tail -1)
+# The last ctest summary and the tests it names as failed, or else make's last error.
+summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1)
+failed=$(sed -n '/^The following tests FAILED:/,/^[^[:space:]]/s/^[[:space:]]\+[0-9]\+ - \(.*\) ([A-Za-z ]*)$/\1/p' "$log" |
+  tr '\n' ' ' | sed 's/ $//')
+[ -n "$failed" ] && summary="$summary: $failed"
+[ -n "$summary" ] || summary=$(grep -E '^make(\[[0-9]+\])?: \*\*\*' "$log" | tail -1)
 echo "test-fresh: make test failed on a bare Debian 12 (exit $status) after $took (commit $short)${summary:+: $summary}; see $log"
 exit 1

@@ -83,6 +83,31 @@ bool window_manager_running() {
     return found;
 }
 
+// Whether the window manager shows a window mapped now. openbox says it runs (above) before it has finished
+// starting, and a window mapped in between is never shown: it takes longer where fontconfig's cache lacks a
+// font folder, as on a machine where fonts were installed without it being brought up to date.
+bool window_manager_shows_windows(std::chrono::milliseconds timeout) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Window const window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+    XSelectInput(display, window, StructureNotifyMask);
+    XMapWindow(display, window);
+    XFlush(display);
+    bool const shown = wait_until(
+        [display] {
+            XEvent event;
+            while (XPending(display)) {
+                XNextEvent(display, &event);
+                if (event.type == MapNotify) return true;
+            }
+            return false;
+        },
+        timeout);
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return shown;
+}
+
 }  // namespace
 
 bool ChildProcess::running() {
@@ -173,7 +198,10 @@ XSession::XSession(WindowManager window_manager, std::filesystem::path log_direc
         _exit(127);
     }
     m_window_manager = ChildProcess(manager);
-    if (!wait_until(window_manager_running, std::chrono::seconds(20))) {
+    // A window of its own, mapped again until openbox shows one, tells when it has started.
+    if (!wait_until(window_manager_running, std::chrono::seconds(20)) ||
+        !wait_until([] { return window_manager_shows_windows(std::chrono::milliseconds(500)); },
+                    std::chrono::seconds(20))) {
         std::string const seen = report();
         stop();
         throw std::runtime_error("openbox did not start\n" + seen);
@@ -327,7 +355,7 @@ bool pointer_invisible() {
     return invisible;
 }
 
-bool wait_until(std::function<bool()> const& condition, std::chrono::seconds timeout) {
+bool wait_until(std::function<bool()> const& condition, std::chrono::milliseconds timeout) {
     auto const deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -120,7 +120,7 @@ WindowSize window_size(std::string const& window);
 bool pointer_invisible();
 
 // Waits until the condition holds; whether it did before the timeout.
-bool wait_until(std::function<bool()> const& condition, std::chrono::seconds timeout);
+bool wait_until(std::function<bool()> const& condition, std::chrono::milliseconds timeout);
 
 // The window's contents as they are now (empty when the capture fails).
 Screenshot capture_window(std::string const& window);
