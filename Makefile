@@ -14,10 +14,11 @@ ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZERS = key_script_fuzzer questionnaire_fuzzer
 WEB_PORT ?= 8000
+FRESH_JOBS ?= 4
 # Installs under PREFIX; DESTDIR stages it elsewhere, as packagers expect.
 PREFIX ?= /usr/local
 
-.PHONY: all help setup configure build check run test bench fuzz fuzz-build aarch64 install web serve-web clean
+.PHONY: all help setup configure build check run test test-fresh bench fuzz fuzz-build aarch64 install web serve-web clean
 
 all: build
 
@@ -28,6 +29,8 @@ help:
 	@echo '  run         the program in a window; ARGS are its options (ARGS="--headless --keys ...")'
 	@echo '  check       the house checks, then build and run the unit tests in BUILD; takes JOBS'
 	@echo '  test        check, then the whole suite: sanitizers, fuzzing, aarch64, every label; takes JOBS'
+	@echo '  test-fresh  make test on a bare Debian 12 root (debootstrap), from the committed HEAD; as root;'
+	@echo '              takes FRESH_JOBS ($(FRESH_JOBS))'
 	@echo '  bench       the benchmarks in a Release build in BENCH_BUILD ($(BENCH_BUILD))'
 	@echo '  fuzz        each fuzzer for FUZZ_SECONDS ($(FUZZ_SECONDS)) in FUZZ_BUILD ($(FUZZ_BUILD))'
 	@echo '  aarch64     the aarch64 cross build in AARCH64_BUILD, its unit tests under qemu, a long run compared'
@@ -65,6 +68,11 @@ test: check
 	$(MAKE) --no-print-directory aarch64
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE web
+
+# make test on a bare Debian 12 root made with debootstrap, from the committed HEAD: long, so not part of test.
+# Needs root; skipped (exit 77) where no root can be made.
+test-fresh:
+	@JOBS=$(FRESH_JOBS) bash scripts/test-fresh.sh
 
 fuzz-build: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZHQ_FUZZ=ON -DZHQ_TESTS=OFF

@@ -69,10 +69,16 @@ if [ ${#web_missing[@]} -gt 0 ]; then
     echo "setup: could not install ${web_missing[*]}; make web will not build and the web tests will skip"
 fi
 
-# The page test drives chromium through npm's playwright-core, which downloads no browser of its own.
+# The page test drives chromium through npm's playwright-core, which downloads no browser of its own: the
+# version package-lock.json pins, one that runs on Debian 12's Node 18 as on later ones. An earlier pin left in
+# node_modules is replaced.
 web_tests=$(cd "$(dirname "$0")/../tests/platform/web" && pwd)
-if command -v npm >/dev/null 2>&1 && [ ! -d "$web_tests/node_modules/playwright-core" ]; then
-  echo "setup: installing playwright-core into tests/platform/web/node_modules"
+pinned_version() { sed -n '/"node_modules\/playwright-core"/,/}/s/.*"version": "\(.*\)".*/\1/p' "$1"; }
+installed_version() { sed -n 's/^  "version": "\(.*\)".*/\1/p' "$1" 2>/dev/null; }
+if command -v npm >/dev/null 2>&1 &&
+  [ "$(installed_version "$web_tests/node_modules/playwright-core/package.json")" != \
+    "$(pinned_version "$web_tests/package-lock.json")" ]; then
+  echo "setup: installing playwright-core $(pinned_version "$web_tests/package-lock.json") into tests/platform/web/node_modules"
   (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error) ||
     echo "setup: could not install playwright-core; the page test will skip"
 fi

@@ -14,6 +14,7 @@
 
 #include "platform/window/window_renderer_painter.h"
 #include "platform/window/window_surface_painter.h"
+#include "platform/window/x_errors.h"
 #include "window_icon.h"  // drawn at build time: window_icon_size, window_icon_pixels
 
 namespace {
@@ -43,6 +44,7 @@ bool is_set(char const* variable) {
 // Starts SDL's video on a driver that shows something. Left to itself SDL would fall back to drivers that draw
 // nowhere, and the user would see nothing; a driver named in SDL_VIDEODRIVER is taken as it is.
 void start_video() {
+    ignore_messages_to_closed_windows();
     if (is_set("SDL_VIDEODRIVER")) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) unavailable("SDL cannot start its video");
         return;

@@ -159,14 +159,16 @@ protected:
                       ("zhqw-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + directory_suffix());
         std::filesystem::remove_all(m_directory);
         std::filesystem::create_directories(m_directory);
-        m_x = std::make_unique<XSession>(window_manager());
+        m_x = std::make_unique<XSession>(window_manager(), m_directory);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<std::string> arguments = {"--trace", "trace.txt", "--screen-dump", "screen.txt"};
         for (std::string const& argument : extra_arguments()) arguments.push_back(argument);
         m_program = std::make_unique<ProgramRun>(arguments, m_directory);
-        auto const window = find_window(30s);
-        ASSERT_TRUE(window) << "no window appeared: " << m_program->standard_error();
+        constexpr auto window_timeout = 30s;
+        auto const window = find_window(window_timeout);
+        ASSERT_TRUE(window) << "no window appeared in " << window_timeout.count() << " s\n"
+                            << m_program->report() << m_x->report();
         m_window = *window;
         ASSERT_TRUE(xdotool("windowfocus --sync " + m_window));
     }

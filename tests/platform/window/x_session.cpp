@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -81,21 +83,98 @@ bool window_manager_running() {
     return found;
 }
 
+// Whether the window manager shows a window mapped now. openbox says it runs (above) before it has finished
+// starting, and a window mapped in between is never shown: it takes longer where fontconfig's cache lacks a
+// font folder, as on a machine where fonts were installed without it being brought up to date.
+bool window_manager_shows_windows(std::chrono::milliseconds timeout) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Window const window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+    XSelectInput(display, window, StructureNotifyMask);
+    XMapWindow(display, window);
+    XFlush(display);
+    bool const shown = wait_until(
+        [display] {
+            XEvent event;
+            while (XPending(display)) {
+                XNextEvent(display, &event);
+                if (event.type == MapNotify) return true;
+            }
+            return false;
+        },
+        timeout);
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return shown;
+}
+
 }  // namespace
 
-XSession::XSession(WindowManager window_manager) {
+bool ChildProcess::running() {
+    if (m_ended || m_pid <= 0) return false;
+    if (waitpid(m_pid, &m_status, WNOHANG) == 0) return true;
+    m_ended = true;
+    return false;
+}
+
+std::optional<int> ChildProcess::exit_code() {
+    if (running() || !m_ended || !WIFEXITED(m_status)) return std::nullopt;
+    return WEXITSTATUS(m_status);
+}
+
+std::string ChildProcess::state() {
+    if (m_pid <= 0) return "not started";
+    if (running()) return "running";
+    if (WIFEXITED(m_status)) return "ended with exit code " + std::to_string(WEXITSTATUS(m_status));
+    if (WIFSIGNALED(m_status)) {
+        int const signal = WTERMSIG(m_status);
+        char const* name = sigabbrev_np(signal);
+        return "ended by signal " + std::to_string(signal) + (name ? std::string(" (SIG") + name + ")" : "");
+    }
+    return "ended";
+}
+
+void ChildProcess::stop(int signal) {
+    if (!running()) return;
+    kill(m_pid, signal);
+    waitpid(m_pid, &m_status, 0);
+    m_ended = true;
+}
+
+namespace {
+
+// A file's text for a failure message, indented under its heading.
+std::string indented_output(std::filesystem::path const& path) {
+    std::string const text = read_whole_file(path);
+    if (text.empty()) return "  (nothing)\n";
+    std::string indented;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t const end = std::min(text.find('\n', at), text.size());
+        indented += "  " + text.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return indented;
+}
+
+}  // namespace
+
+XSession::XSession(WindowManager window_manager, std::filesystem::path log_directory)
+    : m_log_directory(std::move(log_directory)) {
+    std::string const server_log = (m_log_directory / "Xvfb.log").string();
+    std::string const window_manager_log = (m_log_directory / "openbox.log").string();
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) throw std::runtime_error("no pipe for Xvfb");
-    m_server = fork();
-    if (m_server == 0) {
+    pid_t const server = fork();
+    if (server == 0) {
         close(pipe_ends[0]);
         send_output_to("/dev/null", STDOUT_FILENO);
-        send_output_to("/dev/null", STDERR_FILENO);
+        send_output_to(server_log.c_str(), STDERR_FILENO);
         std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0",
                                           "1280x1024x24", "-nolisten", "tcp", "-noreset"};
         execvp("Xvfb", argv_of(words).data());
         _exit(127);
     }
+    m_server = ChildProcess(server);
     close(pipe_ends[1]);
     // Xvfb writes the number of the free display it took once it accepts clients.
     std::string number;
@@ -104,44 +183,58 @@ XSession::XSession(WindowManager window_manager) {
     while (poll(&wait_for, 1, 20'000) > 0 && read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipe_ends[0]);
     if (number.empty()) {
-        kill(m_server, SIGKILL);
-        waitpid(m_server, nullptr, 0);
-        throw std::runtime_error("Xvfb did not start");
+        m_server.stop(SIGKILL);
+        throw std::runtime_error("Xvfb did not start (" + m_server.state() + "); it said:\n" +
+                                 indented_output(server_log));
     }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    m_display = ":" + number;
+    setenv("DISPLAY", m_display.c_str(), 1);
     if (window_manager == WindowManager::none) return;
-    m_window_manager = fork();
-    if (m_window_manager == 0) {
-        send_output_to("/dev/null", STDOUT_FILENO);
-        send_output_to("/dev/null", STDERR_FILENO);
+    pid_t const manager = fork();
+    if (manager == 0) {
+        send_output_to(window_manager_log.c_str(), STDOUT_FILENO);
+        send_output_to(window_manager_log.c_str(), STDERR_FILENO);
         execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (!wait_until(window_manager_running, std::chrono::seconds(20))) {
+    m_window_manager = ChildProcess(manager);
+    // A window of its own, mapped again until openbox shows one, tells when it has started.
+    if (!wait_until(window_manager_running, std::chrono::seconds(20)) ||
+        !wait_until([] { return window_manager_shows_windows(std::chrono::milliseconds(500)); },
+                    std::chrono::seconds(20))) {
+        std::string const seen = report();
         stop();
-        throw std::runtime_error("openbox did not start");
+        throw std::runtime_error("openbox did not start\n" + seen);
     }
 }
 
 XSession::~XSession() { stop(); }
 
 void XSession::stop() {
-    if (m_window_manager > 0) {
-        kill(m_window_manager, SIGTERM);
-        waitpid(m_window_manager, nullptr, 0);
-        m_window_manager = -1;
-    }
-    if (m_server <= 0) return;
-    kill(m_server, SIGTERM);
-    waitpid(m_server, nullptr, 0);
-    m_server = -1;
+    m_window_manager.stop(SIGTERM);
+    if (!m_server.started()) return;
+    m_server.stop(SIGTERM);
     unsetenv("DISPLAY");
+}
+
+std::string XSession::report() {
+    std::string text = "the X server (Xvfb on " + m_display + "): " + m_server.state() + "; it said:\n" +
+                       indented_output(m_log_directory / "Xvfb.log");
+    if (m_window_manager.started()) {
+        text += "the window manager (openbox): " + m_window_manager.state() + "; it said:\n" +
+                indented_output(m_log_directory / "openbox.log");
+    }
+    std::string windows;
+    if (m_server.running() && run_command("xwininfo -root -tree 2>&1 | head -n 40", &windows)) {
+        text += "the windows on the display:\n" + windows;
+    }
+    return text;
 }
 
 ProgramRun::ProgramRun(std::vector<std::string> const& arguments, std::filesystem::path directory)
     : m_directory(std::move(directory)) {
-    m_pid = fork();
-    if (m_pid == 0) {
+    pid_t const pid = fork();
+    if (pid == 0) {
         if (chdir(m_directory.c_str()) != 0) _exit(127);
         send_output_to("stdout.txt", STDOUT_FILENO);
         send_output_to("stderr.txt", STDERR_FILENO);
@@ -155,35 +248,27 @@ ProgramRun::ProgramRun(std::vector<std::string> const& arguments, std::filesyste
         execv(ZHQAPP_BINARY, argv_of(words).data());
         _exit(127);
     }
+    m_process = ChildProcess(pid);
 }
 
-ProgramRun::~ProgramRun() {
-    if (m_ended || m_pid <= 0) return;
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-}
+ProgramRun::~ProgramRun() { m_process.stop(SIGKILL); }
 
 std::optional<int> ProgramRun::wait_for_exit(std::chrono::seconds timeout) {
     if (!wait_until([this] { return !running(); }, timeout)) {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-        m_ended = true;
+        m_process.stop(SIGKILL);
         return std::nullopt;
     }
-    if (!WIFEXITED(m_status)) return std::nullopt;
-    return WEXITSTATUS(m_status);
-}
-
-bool ProgramRun::running() {
-    if (m_ended) return false;
-    if (waitpid(m_pid, &m_status, WNOHANG) == 0) return true;
-    m_ended = true;
-    return false;
+    return m_process.exit_code();
 }
 
 std::string ProgramRun::standard_output() const { return read_whole_file(m_directory / "stdout.txt"); }
 
 std::string ProgramRun::standard_error() const { return read_whole_file(m_directory / "stderr.txt"); }
+
+std::string ProgramRun::report() {
+    return "the program: " + m_process.state() + "; its standard error:\n" +
+           indented_output(m_directory / "stderr.txt");
+}
 
 bool run_command(std::string const& command, std::string* output) {
     std::FILE* pipe = popen(command.c_str(), "r");
@@ -270,7 +355,7 @@ bool pointer_invisible() {
     return invisible;
 }
 
-bool wait_until(std::function<bool()> const& condition, std::chrono::seconds timeout) {
+bool wait_until(std::function<bool()> const& condition, std::chrono::milliseconds timeout) {
     auto const deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

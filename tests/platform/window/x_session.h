@@ -17,21 +17,49 @@ std::optional<std::string> missing_x_tool();
 
 enum class WindowManager { none, openbox };
 
+// A child process of the test and what became of it; reaped once it has ended.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    explicit ChildProcess(pid_t pid) : m_pid(pid) {}
+
+    pid_t pid() const { return m_pid; }
+    bool started() const { return m_pid > 0; }
+    bool running();
+    // The exit code once it has ended by itself; nothing while it runs or when a signal ended it.
+    std::optional<int> exit_code();
+    // "running", "ended with exit code N" or "ended by signal N (NAME)", for a test's failure message.
+    std::string state();
+    // Sends the signal if it still runs and waits for it to end.
+    void stop(int signal);
+
+private:
+    pid_t m_pid = -1;
+    bool m_ended = false;
+    int m_status = 0;  // once ended
+};
+
 // A running Xvfb on a display number it picked, with a window manager if asked for; DISPLAY points to it
-// while the session lives.
+// while the session lives. What the server and the window manager write goes to files in log_directory.
 class XSession {
 public:
-    // Throws std::runtime_error when Xvfb or the window manager does not start.
-    explicit XSession(WindowManager window_manager = WindowManager::none);
+    // Throws std::runtime_error, saying what it saw, when Xvfb or the window manager does not start.
+    XSession(WindowManager window_manager, std::filesystem::path log_directory);
     ~XSession();
     XSession(XSession const&) = delete;
     XSession& operator=(XSession const&) = delete;
 
+    // For a failing test: whether the server and the window manager still run, what they wrote, and the
+    // windows on the display.
+    std::string report();
+
 private:
     void stop();
 
-    pid_t m_server = -1;
-    pid_t m_window_manager = -1;
+    std::filesystem::path m_log_directory;
+    std::string m_display;
+    ChildProcess m_server;
+    ChildProcess m_window_manager;
 };
 
 // The program, started in a directory with its standard output and error going to files there, in this
@@ -43,18 +71,18 @@ public:
     ProgramRun(ProgramRun const&) = delete;
     ProgramRun& operator=(ProgramRun const&) = delete;
 
-    pid_t pid() const { return m_pid; }
+    pid_t pid() const { return m_process.pid(); }
     // The exit code, or nothing if the program did not end in time (it is then killed) or died of a signal.
     std::optional<int> wait_for_exit(std::chrono::seconds timeout);
-    bool running();
+    bool running() { return m_process.running(); }
     std::string standard_output() const;
     std::string standard_error() const;
+    // For a failing test: whether the program still runs or how it ended, and its standard error.
+    std::string report();
 
 private:
     std::filesystem::path m_directory;
-    pid_t m_pid = -1;
-    bool m_ended = false;
-    int m_status = 0;  // once ended
+    ChildProcess m_process;
 };
 
 struct Screenshot {
@@ -92,7 +120,7 @@ WindowSize window_size(std::string const& window);
 bool pointer_invisible();
 
 // Waits until the condition holds; whether it did before the timeout.
-bool wait_until(std::function<bool()> const& condition, std::chrono::seconds timeout);
+bool wait_until(std::function<bool()> const& condition, std::chrono::milliseconds timeout);
 
 // The window's contents as they are now (empty when the capture fails).
 Screenshot capture_window(std::string const& window);

@@ -1,0 +1,9 @@
+#pragma once
+// SDL wakes its own wait for events with a message to the window, sent on an X connection of its own. When
+// the window closes just then, the X server may take the message after the window is gone and answer it with
+// BadWindow, which Xlib's default handler turns into exit code 1 as SDL shuts down: a run that ended well
+// would end with 1.
+
+// Called before SDL's video starts, so that SDL's own handler passes errors on to it: ignores that one error
+// and leaves every other to the handler that was there before.
+void ignore_messages_to_closed_windows();
