@@ -58,13 +58,34 @@ aarch64: build
 	scripts/compare-runs.sh "$(CURDIR)/$(BUILD)/zhqapp" "qemu-aarch64-static $(CURDIR)/$(AARCH64_BUILD)/zhqapp"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-bench $(AARCH64_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-bench $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD)
 
-# Installs under PREFIX (default /usr/local); DESTDIR stages it elsewhere, as packagers expect.
+# Installs under PREFIX (default /usr/local); DESTDIR stages it elsewhere, as packagers expect. The binary is
+# stripped; KEEP_SYMBOLS=1 installs it with its debug information.
 PREFIX ?= /usr/local
+KEEP_SYMBOLS ?=
 .PHONY: install
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) $(if $(KEEP_SYMBOLS),,--strip)
+
+# The Debian packages: DEB_BUILD/ARCH/zhqapp_VERSION_ARCH.deb and its -dbgsym, for ARCH amd64 or arm64 (a
+# cross build). deb-lint runs Debian's checker on them; deb-check builds twice and compares, checks the first
+# build with lintian, and installs it in a bare Debian root. None of these is part of make test.
+DEB_BUILD ?= build-deb
+ARCH ?= $(shell dpkg --print-architecture)
+DEB_JOBS ?= 4
+.PHONY: setup-packaging deb deb-lint deb-check
+setup-packaging:
+	@bash scripts/setup.sh --packaging
+
+deb: setup-packaging
+	bash scripts/build-deb.sh $(ARCH) $(DEB_BUILD)/$(ARCH) $(DEB_JOBS)
+
+deb-lint: setup-packaging
+	bash scripts/deb-lint.sh $(DEB_BUILD)/$(ARCH)
+
+deb-check: setup-packaging
+	bash scripts/deb-check.sh $(DEB_BUILD)/check $(DEB_JOBS)
 # The WebAssembly build with emscripten: WEB_BUILD/site, the page for any static file server, and
 # WEB_BUILD/zhqapp-node, the command line under Node.
 WEB_BUILD ?= build-web
