@@ -32,11 +32,13 @@ inside() { bash "$bare_root" run "$root" "$@"; }
 inside apt-get update -q >/dev/null
 inside apt-get install -y -q --no-install-recommends man-db desktop-file-utils >/dev/null
 
-# The root's files, less what apt and dpkg keep for themselves, and the packages installed.
+# The root's files, less what apt and dpkg keep for themselves, man-db's cache of formatted pages (filled by
+# running man, emptied by man-db's own daily job) and the backups (/etc/passwd- and the like) that adduser
+# makes when a dependency (dbus) adds its system user, whom Debian keeps when that package goes.
 files_list() {
     inside find / -xdev \( -path /proc -o -path /dev -o -path /sys -o -path /run -o -path /tmp -o -path /root \
         -o -path /var/log -o -path /var/cache/apt -o -path /var/lib/apt -o -path /var/lib/dpkg \
-        -o -path /var/cache/debconf \) -prune -o -print | sort
+        -o -path /var/cache/debconf -o -path /var/cache/man -o -path '/etc/*-' \) -prune -o -print | sort
 }
 packages_list() { inside dpkg-query -W -f '${binary:Package}\n' | sort; }
 files_list >"$root/tmp/files-before"
@@ -52,8 +54,8 @@ echo "deb-install-check: apt-get install ./$name pulled in $(echo $pulled)"
 
 # Exactly the runtime libraries: every package the binary's needed libraries come from is a dependency,
 # and every dependency gives a library the binary needs.
-needed=$(readelf -d <(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/zhqapp) |
-    sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/zhqapp >"$root/tmp/zhqapp-of-the-package"
+needed=$(readelf -d "$root/tmp/zhqapp-of-the-package" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "the binary names no needed library"
 # dpkg knows a library by the path its package ships, under /lib or /usr/lib, which ldd may name either way.
 owner() {
@@ -76,27 +78,14 @@ for package in $dependencies; do
     grep -qx "$package\(:.*\)\?" "$root/tmp/packages-installed" || fail "the dependency $package is not installed"
 done
 
-version=$(inside zhqapp --version) || fail "zhqapp --version failed"
-[ "$version" = "zhqapp $(dpkg-deb -f "$deb" Version)" ] || fail "zhqapp --version says: $version"
-
-# The whole form, with experience, details and qualifications at their longest; keys the fields refuse mixed in.
-read -r -d '' keys <<'KEYS' || true
-x
-Zo{Up}{code 200}{Tab}{code 127}rrx{Backspace}o{Enter}1{Enter}a{Enter}{code 225}{F1}b{Enter}Ann Bee{Enter}
-ann@bee.example{Enter}23{Enter}f{Enter}g{Enter}c{Enter}y{Enter}
-Couriered for three groups, 1994 to 1996; ran a 2-node board {{BBS} & a #channel.{Enter}
-I keep my word, answer mail on time and never miss a meeting. Modem: 28.8k, 3 ne
-ts (EFnet too). Tested: 100% ~ it works."Quotes", 'ticks', `grave`, *stars* + |p
-ipe|; [brackets] <angles> ^caret$ =eq? _under_score_ / back\slash\ done, all  ok
-Numbers: 0123456789; symbols !@#$%^&*()-The end of my three hundred twenty chars{Enter}
-k
-KEYS
-mkdir -p "$root/tmp/application"
-printf '%s' "$keys" | tr -d '\n' >"$root/tmp/application.keys"
-inside sh -c 'cd /tmp/application && zhqapp --headless --keys-file /tmp/application.keys' >/dev/null ||
-    fail "the headless application run ended with code $?"
-cmp "$root/tmp/application/zhq96-AB.app" "$here/../tests/data/form/zhq96-AB.app" ||
-    fail "the application file differs from tests/data/form/zhq96-AB.app"
+# The package's own test (debian/tests, as autopkgtest runs it from the source tree): zhqapp --version and a
+# whole headless application compared with tests/data/form/zhq96-AB.app.
+source_root=$(cd "$here/.." && pwd)
+mkdir -p "$root/tmp/source/debian/tests" "$root/tmp/source/tests/data/form" "$root/tmp/autopkgtest"
+cp "$source_root/debian/tests/headless-application" "$root/tmp/source/debian/tests/"
+cp "$source_root"/tests/data/form/zhq96-AB.* "$root/tmp/source/tests/data/form/"
+inside sh -c 'cd /tmp/source && AUTOPKGTEST_TMP=/tmp/autopkgtest debian/tests/headless-application' ||
+    fail "debian/tests/headless-application failed in the root"
 
 manual=$(inside env MANPAGER=cat MANWIDTH=80 man zhqapp 2>&1) || fail "man zhqapp failed: $manual"
 grep -q "the ZHQ membership application, on a VGA PC of its own" <<<"$manual" || fail "man zhqapp shows no manual page: $manual"
@@ -107,17 +96,27 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/metainfo/net.zhq.zhqapp.
 appstreamcli validate --no-net "$root/tmp/net.zhq.zhqapp.metainfo.xml" >/dev/null ||
     fail "appstreamcli rejects the installed metainfo"
 
-# Removed, nothing of the package stays; purged with the libraries it pulled in, the root is as it was.
-rm -rf "$root/tmp/application" "$root/tmp/application.keys"
+# Removed, nothing of the package stays, and dpkg keeps nothing of it for a purge (it has no conffiles); with
+# the libraries it pulled in removed too, the root is as it was. Installed again and purged, likewise.
+as_before() {
+    packages_list >"$root/tmp/packages-after"
+    cmp -s "$root/tmp/packages-before" "$root/tmp/packages-after" ||
+        fail "after $1 the packages differ: $(diff "$root/tmp/packages-before" "$root/tmp/packages-after" | tr '\n' ' ')"
+    files_list >"$root/tmp/files-after"
+    cmp -s "$root/tmp/files-before" "$root/tmp/files-after" ||
+        fail "after $1 the root's files differ: $(diff "$root/tmp/files-before" "$root/tmp/files-after" | grep '^[<>]' | tr '\n' ' ')"
+}
+rm -rf "$root/tmp/source" "$root/tmp/autopkgtest"
 inside apt-get remove -y -q zhqapp >/dev/null
 left=$(dpkg-deb --fsys-tarfile "$deb" | tar -tf - | grep -v '/$' | sed 's|^\.||' |
     while read -r file; do [ ! -e "$root$file" ] || echo "$file"; done)
 [ -z "$left" ] || fail "apt-get remove left $(echo $left)"
-inside apt-get purge -y -q --autoremove zhqapp >/dev/null
-packages_list >"$root/tmp/packages-after"
-cmp -s "$root/tmp/packages-before" "$root/tmp/packages-after" ||
-    fail "after the purge the packages differ: $(diff "$root/tmp/packages-before" "$root/tmp/packages-after" | tr '\n' ' ')"
-files_list >"$root/tmp/files-after"
-cmp -s "$root/tmp/files-before" "$root/tmp/files-after" ||
-    fail "after the purge the root's files differ: $(diff "$root/tmp/files-before" "$root/tmp/files-after" | head -20 | tr '\n' ' ')"
-echo "deb-install-check: installed, ran (--version, a whole application, man, the desktop entry), removed and purged without a trace"
+if state=$(inside dpkg-query -W -f '${db:Status-Abbrev}' zhqapp 2>/dev/null); then
+    fail "after apt-get remove dpkg still keeps zhqapp ($state)"
+fi
+inside apt-get autoremove --purge -y -q >/dev/null
+as_before "apt-get remove and autoremove"
+inside apt-get install -y -q "/tmp/$name" >/dev/null 2>&1 || fail "apt-get install ./$name failed the second time"
+inside apt-get purge --autoremove -y -q zhqapp >/dev/null
+as_before "apt-get purge --autoremove"
+echo "deb-install-check: installed, ran (--version, a whole application, man, the desktop entry and metainfo), removed and purged without a trace"
