@@ -36,3 +36,16 @@ execute_process(COMMAND "${STAGE}/opt/zhq/bin/zhqapp" --version OUTPUT_VARIABLE 
 if(NOT result EQUAL 0 OR NOT version STREQUAL "zhqapp 1.0\n")
   message(FATAL_ERROR "the installed binary does not run: ${result} ${version}")
 endif()
+# The software centre's entry launches the installed desktop entry, and both pass their validators.
+set(metainfo "${STAGE}/opt/zhq/share/metainfo/net.zhq.zhqapp.metainfo.xml")
+file(READ "${metainfo}" metainfo_text)
+if(NOT metainfo_text MATCHES "<launchable type=\"desktop-id\">net.zhq.zhqapp.desktop</launchable>")
+  message(FATAL_ERROR "the metainfo does not launch net.zhq.zhqapp.desktop")
+endif()
+foreach(check "appstreamcli;validate;--no-net;${metainfo}"
+              "desktop-file-validate;${STAGE}/opt/zhq/share/applications/net.zhq.zhqapp.desktop")
+  execute_process(COMMAND ${check} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${check}: ${result}\n${output}")
+  endif()
+endforeach()
