@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the package as a user would, on a bare Debian 12 root (debootstrap minbase, made once and reused
-# from ROOTS/bare, copied afresh for each check), and checks it: apt pulls in the libraries the binary links
-# and no other dependency; zhqapp --version; a whole headless application whose file is compared with the
-# expected one; man zhqapp; desktop-file-validate on the installed entry; then apt-get remove and purge leave
-# the root's files as they were. Skipped (exit 77) where debootstrap or root is missing.
+# from ROOTS/bare, copied afresh for each check), and checks it: apt pulls in the packages of the libraries
+# the binary links and has no other dependency; the package's own test (zhqapp --version, a whole headless
+# application compared with the expected file); man zhqapp; desktop-file-validate and appstreamcli on the
+# installed entries; then apt-get remove, and apt-get purge after a second install, leave the root's files
+# and packages as they were. Skipped (exit 77) where debootstrap or root is missing.
 # usage: scripts/deb-install-check.sh DEB [ROOTS]
 set -euo pipefail
 export LC_ALL=C

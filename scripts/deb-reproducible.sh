@@ -37,8 +37,8 @@ if [ ${#differing[@]} -gt 0 ]; then
     for name in "${differing[@]}"; do
         diffoscope --text - "$first/$name" "$second/$name" >>"$out/diffoscope.txt" 2>&1 || true
     done
-    cat "$out/diffoscope.txt" >&2
-    echo "deb-reproducible: ${differing[*]} differ between the two builds (report above, in $out/diffoscope.txt)" >&2
+    head -n 400 "$out/diffoscope.txt" >&2
+    echo "deb-reproducible: ${differing[*]} differ between the two builds (diffoscope's report above; all $(wc -l <"$out/diffoscope.txt") lines in $out/diffoscope.txt)" >&2
     exit 1
 fi
 for deb in "${debs[@]}"; do
