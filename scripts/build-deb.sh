@@ -11,21 +11,12 @@ jobs=${3:-4}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_arch=$(dpkg --print-architecture)
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
-# The time of the last changelog entry, which dpkg-buildpackage also exports as SOURCE_DATE_EPOCH.
-changelog_time=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp)
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 source="$out/zhqapp-$version"
-rm -rf "$source"
 rm -f "$out"/zhqapp_"$version"_* "$out"/zhqapp-dbgsym_"$version"_*
-mkdir -p "$source"
-# What git tracks or would track, as it is in the tree now (a file deleted but not yet committed is left out).
-# Every file is dated at the changelog's time: files installed as they are keep their dates in the package,
-# which so do not depend on when the tree was checked out.
-(cd "$root" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-    tar --null -T - --mtime="@$changelog_time" -cf -) | tar -xf - -C "$source"
+bash "$root/scripts/export-source.sh" "$source"
 
 options=(-us -uc -b)
 if [ "$arch" != "$build_arch" ]; then
