@@ -70,7 +70,8 @@ install: build
 
 # The Debian packages: DEB_BUILD/ARCH/zhqapp_VERSION_ARCH.deb and its -dbgsym, for ARCH amd64 or arm64 (a
 # cross build). deb-lint runs Debian's checker on them; deb-check builds twice and compares, checks the first
-# build with lintian, and installs it in a bare Debian root. None of these is part of make test.
+# build with lintian, installs it in a bare Debian root, and builds it once more in a bare root with only
+# its Build-Depends. None of these is part of make test.
 DEB_BUILD ?= build-deb
 ARCH ?= $(shell dpkg --print-architecture)
 DEB_JOBS ?= 4
