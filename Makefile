@@ -7,6 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 AARCH64_BUILD ?= build-aarch64
 WEB_BUILD ?= build-web
+DEB_BUILD ?= build-deb
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZHQ_WERROR=ON
@@ -15,10 +16,16 @@ FUZZ_SECONDS ?= 60
 FUZZERS = key_script_fuzzer questionnaire_fuzzer
 WEB_PORT ?= 8000
 FRESH_JOBS ?= 4
-# Installs under PREFIX; DESTDIR stages it elsewhere, as packagers expect.
+# Installs under PREFIX; DESTDIR stages it elsewhere, as packagers expect. The binary is stripped;
+# KEEP_SYMBOLS=1 installs it with its debug information.
 PREFIX ?= /usr/local
+KEEP_SYMBOLS ?=
+# The Debian package: its architecture (amd64, or arm64 cross-built) and the jobs of its build.
+ARCH ?= $(shell dpkg --print-architecture)
+DEB_JOBS ?= 4
 
 .PHONY: all help setup configure build check run test test-fresh bench fuzz fuzz-build aarch64 install web serve-web clean
+.PHONY: setup-packaging deb deb-lint deb-check
 
 all: build
 
@@ -34,7 +41,9 @@ help:
 	@echo '  bench       the benchmarks in a Release build in BENCH_BUILD ($(BENCH_BUILD))'
 	@echo '  fuzz        each fuzzer for FUZZ_SECONDS ($(FUZZ_SECONDS)) in FUZZ_BUILD ($(FUZZ_BUILD))'
 	@echo '  aarch64     the aarch64 cross build in AARCH64_BUILD, its unit tests under qemu, a long run compared'
-	@echo '  install     the program, man page, desktop entry and icons under PREFIX ($(PREFIX)); DESTDIR stages'
+	@echo '  install     the program, man page, desktop entry and icons under PREFIX ($(PREFIX)), stripped unless KEEP_SYMBOLS=1; DESTDIR stages'
+	@echo '  deb         the Debian package for ARCH ($(ARCH); or arm64) in DEB_BUILD ($(DEB_BUILD)); takes DEB_JOBS'
+	@echo '  deb-lint    lintian on what deb made; deb-check: two builds compared, lintian, a bare-root install'
 	@echo '  web         the page and zhqapp-node in WEB_BUILD ($(WEB_BUILD))'
 	@echo '  serve-web   the page on http://127.0.0.1:WEB_PORT/ ($(WEB_PORT)) until interrupted'
 	@echo '  setup       install what is missing from Debian'"'"'s packages (every target does this first)'
@@ -102,7 +111,23 @@ aarch64: build
 	scripts/compare-runs.sh "$(CURDIR)/$(BUILD)/zhqapp" "qemu-aarch64-static $(CURDIR)/$(AARCH64_BUILD)/zhqapp"
 
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) $(if $(KEEP_SYMBOLS),,--strip)
+
+# The Debian packages: DEB_BUILD/ARCH/zhqapp_VERSION_ARCH.deb and its -dbgsym, for ARCH amd64 or arm64 (a
+# cross build). deb-lint runs Debian's checker on them; deb-check builds twice and compares, checks the first
+# build with lintian, installs it in a bare Debian root, and builds it once more in a bare root with only
+# its Build-Depends. None of these is part of make test.
+setup-packaging:
+	@bash scripts/setup.sh --packaging
+
+deb: setup-packaging
+	bash scripts/build-deb.sh $(ARCH) $(DEB_BUILD)/$(ARCH) $(DEB_JOBS)
+
+deb-lint: setup-packaging
+	bash scripts/deb-lint.sh $(DEB_BUILD)/$(ARCH)
+
+deb-check: setup-packaging
+	bash scripts/deb-check.sh $(DEB_BUILD)/check $(DEB_JOBS)
 
 # The WebAssembly build with emscripten: WEB_BUILD/site, the page for any static file server, and
 # WEB_BUILD/zhqapp-node, the command line under Node.
@@ -113,4 +138,4 @@ serve-web: web
 	node scripts/serve-web.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD)

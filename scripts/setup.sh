@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build and the tests need and this machine lacks.
+# Installs, from Debian's packages, whatever the build and the tests need and this machine lacks. With
+# --packaging, also what the Debian package's targets need (make deb, make deb-check).
+# usage: scripts/setup.sh [--packaging]
 set -euo pipefail
 
 packages=(
@@ -8,9 +10,19 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps x11-utils libx11-dev libxfixes-dev openbox imagemagick bc
+  # the validators of the installed desktop entry and AppStream metainfo
+  appstream desktop-file-utils
   # the aarch64 port: cross compiler, emulator and the arm64 libraries its headless build links
   g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 libmpfr-dev:arm64 libgtest-dev:arm64
 )
+if [ "${1:-}" = "--packaging" ]; then
+  packages+=(
+    # the package build, the arm64 one with its window, and Debian's checker
+    debhelper dpkg-dev libsdl2-dev:arm64 libx11-dev:arm64 lintian
+    # the checks of the installed package and of two builds: a bare root and diffoscope's report
+    debootstrap diffoscope-minimal
+  )
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

@@ -1,6 +1,6 @@
-// Makes the program's icon at build time: DIRECTORY/hicolor/NxN/apps/zhqapp.png in each size N given, and a
+// Makes the program's icon at build time: DIRECTORY/hicolor/NxN/apps/NAME.png in each size N given, and a
 // header with the 64x64 icon that the window shows.
-// Usage: make_icons DIRECTORY HEADER N...
+// Usage: make_icons DIRECTORY NAME HEADER N...
 
 #include <filesystem>
 #include <fstream>
@@ -11,21 +11,21 @@
 #include "platform/picture_output.h"
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::cerr << "usage: make_icons DIRECTORY HEADER N...\n";
+    if (argc < 5) {
+        std::cerr << "usage: make_icons DIRECTORY NAME HEADER N...\n";
         return 2;
     }
     try {
-        for (int i = 3; i < argc; ++i) {
+        for (int i = 4; i < argc; ++i) {
             int const size = std::stoi(argv[i]);
             std::string const name = std::to_string(size) + "x" + std::to_string(size);
             std::filesystem::path const directory = std::filesystem::path(argv[1]) / "hicolor" / name / "apps";
             std::filesystem::create_directories(directory);
             IconImage const icon = draw_icon(size);
-            write_rgba_png(directory / "zhqapp.png", size, size, icon.pixels.data());
+            write_rgba_png(directory / (std::string(argv[2]) + ".png"), size, size, icon.pixels.data());
         }
         IconImage const window_icon = draw_icon(64);
-        std::ofstream header(argv[2]);
+        std::ofstream header(argv[3]);
         header << "#pragma once\n// Made by make_icons at build time: the window's icon, 64x64, row-major 0xAARRGGBB.\n"
                << "#include <cstdint>\ninline constexpr int window_icon_size = 64;\n"
                << "inline constexpr std::uint32_t window_icon_pixels[] = {\n";
@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
             header << "0x" << std::hex << window_icon.pixels[i] << "u," << (i % 8 == 7 ? "\n" : " ");
         }
         header << "};\n";
+        header.close();
         if (!header) {
-            std::cerr << "make_icons: cannot write " << argv[2] << '\n';
+            std::cerr << "make_icons: cannot write " << argv[3] << '\n';
             return 1;
         }
     } catch (OutputFailure const& failure) {

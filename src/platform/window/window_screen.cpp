@@ -41,6 +41,12 @@ bool is_set(char const* variable) {
     return value && *value;
 }
 
+// A Wayland desktop finds a window's desktop entry, and so its name and icon, by the window's application id,
+// which SDL takes from this variable; X matches StartupWMClass against the program's name instead.
+void name_the_desktop_entry() {
+    if (!is_set("SDL_VIDEO_WAYLAND_WMCLASS")) SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "net.zhq.zhqapp", 1);
+}
+
 // Starts SDL's video on a driver that shows something. Left to itself SDL would fall back to drivers that draw
 // nowhere, and the user would see nothing; a driver named in SDL_VIDEODRIVER is taken as it is.
 void start_video() {
@@ -151,6 +157,7 @@ std::unique_ptr<WindowPainter> make_painter(SDL_Window* window) {
 WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_fullscreen(options.fullscreen) {
     use_utf8_titles();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // main turns SIGINT and SIGTERM into close requests itself
+    name_the_desktop_entry();
     start_video();
 
     int const scale = opening_scale(options);
