@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the package twice from the same tree, in two different directories, at two different times, in two
 # time zones and with two umasks, and compares the .deb files byte for byte. If they differ, diffoscope's
-# report says where (and stays in OUT/diffoscope.txt). The first build's files stay in OUT/first.
-# usage: scripts/deb-reproducible.sh OUT [JOBS]
+# report says where (and stays in OUT/diffoscope.txt). The first build's files stay in OUT/first. ARCH is the
+# build machine's unless given (arm64: the cross build).
+# usage: scripts/deb-reproducible.sh OUT [JOBS] [ARCH]
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 OUT [JOBS]" >&2; exit 2; }
 out=$1
 jobs=${2:-4}
 here=$(dirname "$0")
-arch=$(dpkg --print-architecture)
+arch=${3:-$(dpkg --print-architecture)}
 rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
