@@ -28,8 +28,6 @@ if [ -z "${BARE_ROOT_DEB_CACHE+set}" ] && [ -d /var/cache/apt/archives ]; then
   export BARE_ROOT_DEB_CACHE=/var/cache/apt/archives
 fi
 
-commit=$(git -C "$repository" rev-parse --verify -q HEAD) || { echo "test-fresh: $repository has no commit"; exit 1; }
-short=${commit:0:12}
 
 cleanup() {
   if [ "${FRESH_KEEP:-0}" = 1 ] && [ -d "$root" ]; then
@@ -44,6 +42,8 @@ mkdir -p "$fresh_dir" || { echo "test-fresh: could not create $fresh_dir"; exit 
 status=$?
 [ "$status" -eq 77 ] && exit 77
 [ "$status" -eq 0 ] || { echo "test-fresh: failed: the bare root could not be made"; exit 1; }
+commit=$(git -C "$repository" rev-parse --verify -q HEAD) || { echo "test-fresh: failed: $repository has no commit"; exit 1; }
+short=${commit:0:12}
 
 child=
 trap cleanup EXIT
