@@ -11,6 +11,7 @@
 
 #include "platform/headless/key_script.h"
 #include "platform/machine.h"
+#include "platform/trace_text.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ private:
 };
 
 [[noreturn]] void cannot_read(std::string const& path) {
-    throw KeyScriptError("cannot read the key file " + path + ": " + std::strerror(errno));
+    throw KeyScriptError("cannot read the key file " + printable_text(path) + ": " + std::strerror(errno));
 }
 
 [[noreturn]] void too_long(std::string const& path, std::string const& size) {
-    throw KeyScriptError("the key file " + path + " is " + size + " bytes long; a script may have " +
+    throw KeyScriptError("the key file " + printable_text(path) + " is " + size + " bytes long; a script may have " +
                          std::to_string(longest_key_script) + " (16 MiB)");
 }
 
@@ -68,7 +69,7 @@ std::optional<std::string> read_key_file(std::string const& path) {
     if (file.descriptor() < 0) cannot_read(path);
     struct stat status {};
     if (fstat(file.descriptor(), &status) != 0) cannot_read(path);
-    if (S_ISDIR(status.st_mode)) throw KeyScriptError("the key file " + path + " is a directory");
+    if (S_ISDIR(status.st_mode)) throw KeyScriptError("the key file " + printable_text(path) + " is a directory");
     if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) > longest_key_script) {
         too_long(path, std::to_string(status.st_size));
     }
