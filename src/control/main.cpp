@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -136,9 +137,7 @@ int run(Options const& options) {
     return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_command_line(int argc, char** argv) {
     catch_close_signals();
     if (!open_closed_standard_descriptors()) {
         standard_error() << "zhqapp: cannot open /dev/null for the closed standard descriptors: "
@@ -201,4 +200,15 @@ int main(int argc, char** argv) {
         standard_error() << "zhqapp: " << error.what() << '\n';
     }
     return usage_error;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int const code = run_command_line(argc, argv);
+#if defined(__EMSCRIPTEN__)
+    // A main that asyncify has suspended and resumed returns to no one who would end the process with its code.
+    std::exit(code);
+#endif
+    return code;
 }
