@@ -52,9 +52,11 @@ int close_run(int code) {
     int const signal_number = g_close_signal.exchange(0);
     g_close_requested = false;
     if (code == 0 && signal_number != 0) code = interrupted_exit_code_base + signal_number;
+    // An output given up because the user asked to close is not a failure of the run: it ended as asked.
     auto output_failed = [&code](OutputFailure const& failure) {
         say(failure.what());
-        if (code == 0 || code >= interrupted_exit_code_base) code = output_failure_exit_code;
+        bool const given_up = dynamic_cast<OutputInterrupted const*>(&failure) != nullptr;
+        if (!given_up && (code == 0 || code >= interrupted_exit_code_base)) code = output_failure_exit_code;
     };
     if (g_outputs.screen_dump) {
         try {
@@ -132,6 +134,8 @@ void hold_last_screen() {
 }
 
 bool close_requested() { return g_close_requested; }
+
+bool close_asked() { return g_close_asked || g_close_requested; }
 
 void set_close_handler(CloseHandler handler) {
     g_close_handler = handler;

@@ -44,6 +44,10 @@ void request_close(int signal_number = 0);
 // A close request waits to be answered: for the start-up code, which stops waiting for its input then.
 bool close_requested();
 
+// The user has asked to close during this run (or before it), answered or not: from then on the port waits on
+// none of its outputs.
+bool close_asked();
+
 // The end of a run that returned from the program with this code: the screen dump, the closing "exit C"
 // event, and the code the run ends with: 128 + N if signal N asked to close; 4 if either could not be written,
 // unless the run already ended with a failure of its own (1, 3), which comes first.

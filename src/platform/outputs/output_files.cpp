@@ -38,7 +38,7 @@ void TraceFile::close() { m_buffer.close(); }
 TraceFile::Buffer::Buffer(std::filesystem::path path) : m_path(std::move(path)) {
     // A pipe without a reader keeps the open waiting; a close asked for ends that wait.
     do m_descriptor = open_for_writing(m_path);
-    while (m_descriptor < 0 && errno == EINTR && !close_requested());
+    while (m_descriptor < 0 && errno == EINTR && !close_asked());
     if (m_descriptor < 0) fail();
     setp(m_bytes, m_bytes + sizeof m_bytes);
 }
@@ -121,7 +121,7 @@ void ScreenDumpFile::run_ended(Machine const& machine) {
     }
     int descriptor = -1;
     do descriptor = open_for_writing(m_path);
-    while (descriptor < 0 && errno == EINTR && !close_requested());
+    while (descriptor < 0 && errno == EINTR && !close_asked());
     if (descriptor < 0) fail(std::strerror(errno));
     bool const written = write_all(descriptor, dump);
     std::string const reason = std::strerror(errno);

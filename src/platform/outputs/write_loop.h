@@ -3,7 +3,8 @@
 
 #include <string_view>
 
-// Writes all of the bytes. A write that a signal cuts short is taken up again, unless the signal asked the
-// program to close: then the wait on a descriptor that takes nothing (a pipe nobody reads) ends there, so that
-// the run can end as asked. True when all were written; otherwise false with errno (EINTR for that close).
+// Writes all of the bytes. A write that a signal cuts short is taken up again; once the user has asked to close
+// (a signal that came while a write waited, or before it), the loop no longer waits on a descriptor that takes
+// nothing (a pipe nobody reads), so that the run can end as asked. True when all were written; otherwise false
+// with errno (EINTR for that close).
 bool write_all(int descriptor, std::string_view bytes);
