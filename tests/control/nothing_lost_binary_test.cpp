@@ -340,7 +340,8 @@ void the_application_is_synced_before_it_has_its_name(Scene const& scene) {
     Scene::Outcome const run =
         scene.run(Launch({"--headless", "--keys", std::string(whole_application)}, scene.slow_disk(0)));
     EXPECT_EQ(run.code, 0) << run.standard_error;
-    EXPECT_TRUE(scene.fsync_began());
+    // The file before its rename, then the directory that holds the new name.
+    EXPECT_EQ(read_file(scene.scratch / "fsync-mark"), "file\ndirectory\n");
 }
 
 void a_protected_file_is_refused(Scene const& scene) {

@@ -1,10 +1,12 @@
 // Loaded into a program under test with LD_PRELOAD: a disk as slow or as plain as a case needs.
-//   ZHQ_FSYNC_MARK=FILE     each fsync first appends a line to FILE (so a test sees that, and when, it began)
+//   ZHQ_FSYNC_MARK=FILE     each fsync first appends a line to FILE, "file" or "directory" after what it syncs
+//                           (so a test sees that, and when, it began)
 //   ZHQ_FSYNC_SECONDS=N     and then takes N seconds, whatever signals come meanwhile
 //   ZHQ_NO_TMPFILE=1        the file system cannot make unnamed files (O_TMPFILE), as many cannot
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,13 +16,16 @@
 
 namespace {
 
-void before_sync() {
+void before_sync(int synced) {
     if (char const* mark = std::getenv("ZHQ_FSYNC_MARK")) {
         using Open = int (*)(char const*, int, ...);
         static Open const real_open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
         int const descriptor = real_open(mark, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (descriptor >= 0) {
-            [[maybe_unused]] ssize_t const written = write(descriptor, "fsync\n", 6);
+            struct stat status {};
+            bool const directory = fstat(synced, &status) == 0 && S_ISDIR(status.st_mode);
+            char const* line = directory ? "directory\n" : "file\n";
+            [[maybe_unused]] ssize_t const written = write(descriptor, line, directory ? 10 : 5);
             close(descriptor);
         }
     }
@@ -47,13 +52,13 @@ extern "C" {
 
 int fsync(int descriptor) {
     static auto const real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    before_sync();
+    before_sync(descriptor);
     return real(descriptor);
 }
 
 int fdatasync(int descriptor) {
     static auto const real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    before_sync();
+    before_sync(descriptor);
     return real(descriptor);
 }
 
