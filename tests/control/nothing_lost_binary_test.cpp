@@ -1,7 +1,7 @@
 // Nothing the user typed or had on disk is lost, in either build: one table of faults (signals at awkward
 // moments, slow and plain disks, pipes, protected files, outputs that take nothing), each case run against the
 // native zhqapp and against zhqapp-node wherever Node can meet it. The Node column is skipped, saying why, where
-// it cannot, and where the web build has not been made.
+// it cannot, and where the web build has not been made; ctest runs it as web.node_faults, after the web build.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -566,6 +567,8 @@ TEST_P(NothingLost, InEitherBuild) {
     Case const& c = cases[index];
     if (build == Build::node) {
         if (c.node_cannot) GTEST_SKIP() << c.node_cannot;
+        // Only once the web build is made and finished: web.node_faults runs this column after it.
+        if (!std::getenv("ZHQ_NODE_COLUMN")) GTEST_SKIP() << "the Node column runs in web.node_faults (ctest -L web)";
         if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
         if (!fs::exists(ZHQAPP_NODE_BINARY)) {
             GTEST_SKIP() << ZHQAPP_NODE_BINARY << " is missing: the web build is not made (ctest -L web makes it)";
