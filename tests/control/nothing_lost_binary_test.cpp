@@ -20,12 +20,15 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "support/png_reader.h"
 #include "support/run_headless.h"
+#include "support/small_disk.h"
 #include "support/spawned_program.h"
 
 namespace {
@@ -54,6 +57,8 @@ struct Launch {
     std::vector<std::string> environment;  // NAME=VALUE, added to the test's own
     bool hangup_ignored = false;          // as nohup starts a program
     std::optional<uid_t> user;            // run as this user (and as its own group) instead of the test's
+    std::vector<int> closed;              // standard descriptors left closed, as a careless caller leaves them
+    bool output_reader_gone = false;      // standard output a pipe whose reader has already gone
 };
 
 // The binary running in the background, in its working directory; its standard error, and its standard output
@@ -75,17 +80,23 @@ public:
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
+        int pipe_ends[2] = {-1, -1};
+        if (launch.output_reader_gone && pipe(pipe_ends) == 0) close(pipe_ends[0]);
 
         m_pid = fork();
-        if (m_pid != 0) return;
+        if (m_pid != 0) {
+            if (pipe_ends[1] >= 0) close(pipe_ends[1]);
+            return;
+        }
         if (chdir(directory.c_str()) != 0) _exit(126);
         int const in = open("/dev/null", O_RDONLY);
         int const to = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int const errors = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || to < 0 || errors < 0) _exit(126);
         dup2(in, 0);
-        dup2(to, 1);
+        dup2(pipe_ends[1] >= 0 ? pipe_ends[1] : to, 1);
         dup2(errors, 2);
+        for (int descriptor : launch.closed) close(descriptor);
         for (std::string& variable : environment) putenv(variable.data());
         if (launch.hangup_ignored) ::signal(SIGHUP, SIG_IGN);
         if (launch.user && (setgroups(0, nullptr) != 0 || setgid(*launch.user) != 0 || setuid(*launch.user) != 0)) {
@@ -113,6 +124,15 @@ public:
     }
 
     void signal(int signal_number) const { kill(m_pid, signal_number); }
+
+    // The program has its own handler for this signal (from the kernel's account of the process).
+    bool catches(int signal_number) const {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1)) & 1;
+        }
+        return false;
+    }
     std::string standard_output() const { return read_file(m_outputs / "out"); }
     std::string standard_error() const { return read_file(m_outputs / "err"); }
 
@@ -520,6 +540,172 @@ void a_failed_application_says_which_file_and_why(Scene const& scene) {
     EXPECT_EQ(scene.entries(), std::vector<std::string>{"zhq96-AB.app"});
 }
 
+void an_output_that_cannot_be_written_ends_with_code_4(Scene const& scene) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string_view message;     // the whole line on standard error, without "zhqapp: " and the line end
+        bool refused_before_the_run;  // nothing ran: no banner, no application
+    };
+    Row const rows[] = {
+        {{"--trace", "/dev/full"}, "cannot write the trace file /dev/full: No space left on device", false},
+        {{"--screen-dump", "/dev/full"}, "cannot write the screen dump /dev/full: No space left on device", false},
+        {{"--trace", "missing/trace"}, "cannot write the trace file missing/trace: No such file or directory", true},
+        {{"--screen-dump", "missing/screen"}, "cannot write the screen dump missing/screen: No such file or directory",
+         true},
+        {{"--record", "a-file/frames"}, "cannot create a-file/frames: Not a directory", true},
+    };
+    write_text(scene.directory / "a-file", "in the way\n");
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.arguments[1]);
+        fs::remove(scene.directory / "zhq96-AB.app");
+        std::vector<std::string> arguments = {"--headless", "--keys", std::string(whole_application)};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        Scene::Outcome const run = scene.run({arguments});
+        EXPECT_EQ(run.code, 4);
+        EXPECT_EQ(run.standard_error, "zhqapp: " + std::string(row.message) + "\n");
+        EXPECT_EQ(run.standard_output.empty(), row.refused_before_the_run) << run.standard_output;
+        // A trace that fails ends the run there, long before the form; a screen dump can only fail at the end.
+        bool const application_expected = row.arguments[0] == "--screen-dump" && !row.refused_before_the_run;
+        EXPECT_EQ(fs::exists(scene.directory / "zhq96-AB.app"), application_expected);
+    }
+}
+
+std::vector<std::string> names_in(fs::path const& directory) {
+    std::vector<std::string> names;
+    for (auto const& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// On a disk that fills up, neither a frame nor the screen dump is left half-written, and the older dump stays.
+void a_full_disk_leaves_nothing_half_written(Scene const& scene) {
+    SmallDisk const disk("nothing-lost-disk", 256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+
+    // Frames fill the disk during the intro: the run ends at the frame that did not fit.
+    std::string const frames_directory = (disk.path() / "frames").string();
+    Scene::Outcome const recorded = scene.run({{"--headless", "--keys", "{wait 5000}" + std::string(whole_application),
+                                                "--record", frames_directory, "--trace", "trace", "--screen-dump",
+                                                "dump"}});
+    EXPECT_EQ(recorded.code, 4);
+    std::string const error = recorded.standard_error;
+    std::string const before = "zhqapp: cannot write " + frames_directory + "/";
+    std::string const after = ".png: No space left on device\n";
+    ASSERT_TRUE(error.starts_with(before) && error.ends_with(after) && error.size() == before.size() + 6 + after.size())
+        << error;
+    int const failed_frame = std::stoi(error.substr(before.size(), 6));
+    std::vector<std::string> const frames = names_in(frames_directory);
+    // Each frame before the failed one is there whole, and nothing else: no temporary file.
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(failed_frame - 1));
+    for (int frame = 1; frame < failed_frame; ++frame) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%06d.png", frame);
+        EXPECT_EQ(frames[frame - 1], name);
+        EXPECT_EQ(read_png(fs::path(frames_directory) / name).width, 320) << name;
+    }
+    EXPECT_TRUE(read_file(scene.directory / "trace").ends_with("show\nexit 4\n"));
+    std::string const dump = read_file(scene.directory / "dump");
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 25);
+    EXPECT_FALSE(fs::exists(scene.directory / "zhq96-AB.app"));
+
+    // The disk is full now; an older screen dump on it stays as it was.
+    fs::remove_all(disk.path() / "frames");
+    write_text(disk.path() / "screen", "an older screen\n");
+    disk.fill();
+    Scene::Outcome const dumped = scene.run(
+        {{"--headless", "--keys", std::string(whole_application), "--screen-dump", (disk.path() / "screen").string()}});
+    EXPECT_EQ(dumped.code, 4);
+    EXPECT_EQ(dumped.standard_error, "zhqapp: cannot write the screen dump " + (disk.path() / "screen").string() +
+                                         ": No space left on device\n");
+    EXPECT_EQ(read_file(disk.path() / "screen"), "an older screen\n");
+    EXPECT_EQ(names_in(disk.path()), (std::vector<std::string>{"filler", "screen"}));
+}
+
+// While the key script is still being read, before the machine exists, a signal is kept for the run, which then
+// cancels at its start.
+void a_signal_before_the_program_starts(Scene const& scene) {
+    enum class Waiting { reading_a_long_script, on_a_pipe_without_writer, on_a_pipe_with_half_a_script };
+    struct Row {
+        char const* name;
+        Waiting waiting;
+    };
+    Row const rows[] = {
+        {"reading and parsing a long script", Waiting::reading_a_long_script},
+        {"on a pipe that no writer has opened", Waiting::on_a_pipe_without_writer},
+        {"on a pipe whose writer has sent half a script", Waiting::on_a_pipe_with_half_a_script},
+    };
+    // What the trace holds when the cancel comes before anything of the program has run.
+    std::string const cancelled_at_once_trace = "mode 3\nprint \\nWhat, no app??\\r\\n\nexit 143\n";
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (auto const& entry : fs::directory_iterator(scene.directory)) fs::remove_all(entry.path());
+        fs::path const keys = scene.directory / "keys";
+        if (row.waiting == Waiting::reading_a_long_script) {
+            write_text(keys, std::string(whole_application) + std::string(15 << 20, 'z'));
+        } else {
+            ASSERT_EQ(mkfifo(keys.c_str(), 0600), 0);
+        }
+        Child child(scene.build, {{"--headless", "--keys-file", "keys", "--trace", "trace"}}, scene.directory);
+        // SIGHUP is the one that Node itself does not catch: caught, all three are the program's.
+        ASSERT_TRUE(wait_until([&] { return child.catches(SIGHUP); }, 10s));
+        if (row.waiting != Waiting::reading_a_long_script) std::this_thread::sleep_for(300ms);  // waiting on the pipe
+        int writer = -1;
+        if (row.waiting == Waiting::on_a_pipe_with_half_a_script) {
+            writer = open(keys.c_str(), O_WRONLY | O_NONBLOCK);
+            ASSERT_GE(writer, 0);
+            ASSERT_EQ(write(writer, "x{Ent", 5), 5);
+            std::this_thread::sleep_for(100ms);
+        }
+
+        child.signal(SIGTERM);
+
+        EXPECT_EQ(child.wait(10s), 143) << child.standard_error();
+        if (writer >= 0) close(writer);
+        EXPECT_EQ(child.standard_error(), "");
+        if (row.waiting == Waiting::reading_a_long_script) {
+            EXPECT_TRUE(child.standard_output().ends_with(cancel_message)) << child.standard_output();
+        } else {
+            // Nothing of the program ran: no banner, no fade, only the cancel.
+            EXPECT_EQ(child.standard_output(), cancel_message);
+            EXPECT_EQ(read_file(scene.directory / "trace"), cancelled_at_once_trace);
+        }
+        EXPECT_EQ(scene.entries(), (std::vector<std::string>{"keys", "trace"}));
+    }
+}
+
+// Standard output that nobody reads any more must not stop the program half-way.
+void a_standard_output_whose_reader_has_gone(Scene const& scene) {
+    Launch launch{{"--headless", "--keys", std::string(whole_application)}};
+    launch.output_reader_gone = true;
+    Scene::Outcome const run = scene.run(launch);
+    EXPECT_EQ(run.code, 0) << run.standard_error;
+    EXPECT_TRUE(fs::exists(scene.directory / "zhq96-AB.app"));
+}
+
+// Started with standard descriptors closed, the program must not let its trace take number 1, where the screen
+// text goes, nor let the application take number 2, where the messages go.
+void closed_standard_descriptors(Scene const& scene) {
+    std::vector<int> const rows[] = {{1}, {1, 2}, {0, 1, 2}};
+    for (std::vector<int> const& closed : rows) {
+        SCOPED_TRACE(closed.size());
+        for (auto const& entry : fs::directory_iterator(scene.directory)) fs::remove_all(entry.path());
+        Launch launch{{"--headless", "--keys", std::string(whole_application), "--trace", "trace"}};
+        launch.closed = closed;
+        Scene::Outcome const run = scene.run(launch);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(read_file(scene.directory / "zhq96-AB.app").substr(0, 15), "ZHQ Applicant\r\n");
+        std::istringstream trace(read_file(scene.directory / "trace"));
+        int lines = 0;
+        for (std::string line; std::getline(trace, line); ++lines) {
+            std::string const event = line.substr(0, line.find(' '));
+            ASSERT_TRUE(event == "mode" || event == "dac" || event == "retrace" || event == "show" || event == "key" ||
+                        event == "print" || event == "exit")
+                << "line " << lines + 1 << ": " << line;
+        }
+        EXPECT_GT(lines, 1000);
+    }
+}
+
 constexpr char const* node_one_thread =
     "Node writes and opens on its one thread: a pipe that takes nothing holds its event loop, and the signal with it";
 constexpr char const* node_signals_between_turns =
@@ -556,6 +742,11 @@ Case const cases[] = {
     {"AnEmptyScreenDumpNameIsRefusedBeforeTheRun", nullptr, an_empty_screen_dump_name_is_refused_before_the_run},
     {"AScreenDumpLinkIsReplacedAtTheEnd", nullptr, a_screen_dump_link_is_replaced_at_the_end},
     {"AFailedApplicationSaysWhichFileAndWhy", nullptr, a_failed_application_says_which_file_and_why},
+    {"AnOutputThatCannotBeWrittenEndsWithCode4", nullptr, an_output_that_cannot_be_written_ends_with_code_4},
+    {"AFullDiskLeavesNothingHalfWritten", nullptr, a_full_disk_leaves_nothing_half_written},
+    {"ASignalBeforeTheProgramStartsCancelsAtItsStart", nullptr, a_signal_before_the_program_starts},
+    {"AStandardOutputWhoseReaderHasGone", nullptr, a_standard_output_whose_reader_has_gone},
+    {"ClosedStandardDescriptorsTakeNoOutput", nullptr, closed_standard_descriptors},
 };
 
 void PrintTo(Build build, std::ostream* out) { *out << (build == Build::native ? "native" : "node"); }

@@ -102,9 +102,19 @@ mergeInto(LibraryManager.library, {
         wakeUp(status);
       }
       function failed(e) { finish(-(ERRNO_CODES[e.code] || {{{ cDefine('EIO') }}})); }
+      var path = UTF8ToString(pathPointer);
+      var opening = true;
       if (ZHQ_NODE.pending.length) return finish(1);
-      ZHQ_NODE.wake = function() { finish(1); };
-      fs.open(UTF8ToString(pathPointer), 'r', function(e, opened) {
+      ZHQ_NODE.wake = function() {
+        // A FIFO's open waits for a writer in a thread of Node's, which the process could not end without: a
+        // writer of our own, opened and closed at once, lets it go.
+        if (opening) {
+          try { fs.closeSync(fs.openSync(path, fs.constants.O_WRONLY | fs.constants.O_NONBLOCK)); } catch (e) {}
+        }
+        finish(1);
+      };
+      fs.open(path, 'r', function(e, opened) {
+        opening = false;
         if (done) {
           if (!e) fs.close(opened, function() {});
           return;
@@ -119,11 +129,21 @@ mergeInto(LibraryManager.library, {
             HEAPF64[fileSizeOut >> 3] = status.size;
             return finish(2);
           }
+          if (!status.isFile()) {
+            // A pipe, a FIFO or a device, read without waiting in Node's threads (a wait there would hold the
+            // process's end up): opened again not blocking, now that it has a writer.
+            try {
+              var waiting = fs.openSync(path, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
+              fs.close(descriptor, function() {});
+              descriptor = waiting;
+            } catch (e) {
+            }
+          }
           var chunk = Buffer.alloc(65536);
           (function next() {
             fs.read(descriptor, chunk, 0, chunk.length, null, function(e, got) {
               if (done) return;
-              if (e && e.code === 'EAGAIN') return setTimeout(next, 1);
+              if (e && e.code === 'EAGAIN') return setTimeout(next, 5);
               if (e) return failed(e);
               if (got === 0) return finish(0);
               chunks.push(Buffer.from(chunk.subarray(0, got)));
