@@ -126,17 +126,27 @@ public:
     void signal(int signal_number) const { kill(m_pid, signal_number); }
 
     // The program has its own handler for this signal (from the kernel's account of the process).
-    bool catches(int signal_number) const {
-        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1)) & 1;
-        }
-        return false;
+    bool catches(int signal_number) const { return status_bit("SigCgt:", signal_number); }
+
+    // A signal sent is no longer pending: the program has taken it. Two of a kind sent before the first is taken
+    // would count as one.
+    bool took(int signal_number) const {
+        return !status_bit("SigPnd:", signal_number) && !status_bit("ShdPnd:", signal_number);
     }
     std::string standard_output() const { return read_file(m_outputs / "out"); }
     std::string standard_error() const { return read_file(m_outputs / "err"); }
 
 private:
+    bool status_bit(std::string_view field, int signal_number) const {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with(field)) {
+                return (std::stoull(line.substr(field.size()), nullptr, 16) >> (signal_number - 1)) & 1;
+            }
+        }
+        return false;
+    }
+
     bool ended() {
         int status = 0;
         if (!m_status && waitpid(m_pid, &status, WNOHANG) == m_pid) m_status = status;
@@ -250,7 +260,7 @@ void a_second_signal_while_the_application_is_written(Scene const& scene, bool n
                 scene.directory);
     ASSERT_TRUE(wait_until([&] { return scene.fsync_began(); }, 20s));
     child.signal(SIGTERM);
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(wait_until([&] { return child.took(SIGTERM); }, 2s));
     child.signal(SIGTERM);
     EXPECT_EQ(child.wait(2s), -SIGTERM) << "ended outright, as SIGTERM ends a process";
     EXPECT_EQ(scene.entries(), std::vector<std::string>{});
@@ -651,8 +661,8 @@ void a_signal_before_the_program_starts(Scene const& scene) {
         if (row.waiting != Waiting::reading_a_long_script) std::this_thread::sleep_for(300ms);  // waiting on the pipe
         int writer = -1;
         if (row.waiting == Waiting::on_a_pipe_with_half_a_script) {
-            writer = open(keys.c_str(), O_WRONLY | O_NONBLOCK);
-            ASSERT_GE(writer, 0);
+            // Refused (ENXIO) until the program has the FIFO open for reading.
+            ASSERT_TRUE(wait_until([&] { return (writer = open(keys.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }, 10s));
             ASSERT_EQ(write(writer, "x{Ent", 5), 5);
             std::this_thread::sleep_for(100ms);
         }

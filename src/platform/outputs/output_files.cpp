@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 #include <system_error>
 
@@ -19,8 +20,29 @@ namespace {
 
 constexpr std::string_view interrupted_reason = "interrupted while waiting for its reader";
 
+constexpr long reader_poll_nanoseconds = 10'000'000;
+
+// Opens the file to write it from the start. A FIFO without a reader is waited for a little at a time, so that
+// a close asked for ends the wait whenever it comes, before the open or during it; EINTR then.
 int open_for_writing(std::filesystem::path const& path) {
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    for (;;) {
+        int const descriptor =
+            open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (descriptor >= 0) {
+            int const flags = fcntl(descriptor, F_GETFL);
+            if (flags >= 0) fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);  // the writes may wait for a reader
+            return descriptor;
+        }
+        struct stat status {};
+        bool const fifo_without_reader = errno == ENXIO && stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+        if (!fifo_without_reader && errno != EINTR) return -1;
+        if (close_asked()) {
+            errno = EINTR;
+            return -1;
+        }
+        timespec pause{0, reader_poll_nanoseconds};
+        nanosleep(&pause, nullptr);
+    }
 }
 
 }  // namespace
@@ -36,9 +58,7 @@ TraceFile::~TraceFile() = default;
 void TraceFile::close() { m_buffer.close(); }
 
 TraceFile::Buffer::Buffer(std::filesystem::path path) : m_path(std::move(path)) {
-    // A pipe without a reader keeps the open waiting; a close asked for ends that wait.
-    do m_descriptor = open_for_writing(m_path);
-    while (m_descriptor < 0 && errno == EINTR && !close_asked());
+    m_descriptor = open_for_writing(m_path);
     if (m_descriptor < 0) fail();
     setp(m_bytes, m_bytes + sizeof m_bytes);
 }
@@ -119,9 +139,7 @@ void ScreenDumpFile::run_ended(Machine const& machine) {
         }
         return;
     }
-    int descriptor = -1;
-    do descriptor = open_for_writing(m_path);
-    while (descriptor < 0 && errno == EINTR && !close_asked());
+    int const descriptor = open_for_writing(m_path);
     if (descriptor < 0) fail(std::strerror(errno));
     bool const written = write_all(descriptor, dump);
     std::string const reason = std::strerror(errno);
