@@ -18,6 +18,7 @@
 #include "graphics/text_renderer.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
+#include "platform/outputs/host_disk.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     for (std::size_t i = 0; i < size; ++i) script.push_back({data[i], 1});
     std::ostringstream out, err;
     HeadlessBackend backend(std::move(script), out);
-    install_machine(backend, {nullptr, nullptr, &err});
+    install_machine(backend, {nullptr, nullptr, &err, nullptr, &host_disk()});
     std::vector<std::uint8_t> frame(frame_buffer_bytes);
     g_frame_buffer = frame.data();
     set_video_mode(graphics_mode);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -11,7 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/default_palettes.h"
 #include "platform/font_8x14.h"
-#include "platform/replacing_file.h"
+#include "platform/picture_output.h"
 #include "platform/text_screen.h"
 #include "platform/trace_text.h"
 
@@ -51,12 +52,17 @@ int close_run(int code) {
     int const signal_number = g_close_signal.exchange(0);
     g_close_requested = false;
     if (code == 0 && signal_number != 0) code = interrupted_exit_code_base + signal_number;
+    // An output given up because the user asked to close is not a failure of the run: it ended as asked.
+    auto output_failed = [&code](OutputFailure const& failure) {
+        say(failure.what());
+        bool const given_up = dynamic_cast<OutputInterrupted const*>(&failure) != nullptr;
+        if (!given_up && (code == 0 || code >= interrupted_exit_code_base)) code = output_failure_exit_code;
+    };
     if (g_outputs.screen_dump) {
         try {
             g_outputs.screen_dump->run_ended(g_machine);
         } catch (OutputFailure const& failure) {
-            say(failure.what());
-            code = output_failure_exit_code;
+            output_failed(failure);
         }
     }
     if (g_outputs.trace) {
@@ -64,8 +70,7 @@ int close_run(int code) {
             write_trace_line("exit ", code);
             if (!g_outputs.trace->flush()) throw OutputFailure("cannot write the trace");
         } catch (OutputFailure const& failure) {
-            say(failure.what());
-            code = output_failure_exit_code;
+            output_failed(failure);
         }
     }
     return code;
@@ -86,6 +91,11 @@ void trace(Parts const&... parts) {
     if (!g_outputs.trace) return;
     try {
         write_trace_line(parts...);
+    } catch (OutputInterrupted const& interrupted) {
+        // The user asked to close while the trace kept the run waiting: the run goes on without it, and the
+        // service call that wrote answers the close.
+        g_outputs.trace = nullptr;
+        say(interrupted.what());
     } catch (OutputFailure const& failure) {
         g_outputs.trace = nullptr;
         end_run_saying(output_failure_exit_code, failure.what());
@@ -124,6 +134,8 @@ void hold_last_screen() {
 }
 
 bool close_requested() { return g_close_requested; }
+
+bool close_asked() { return g_close_asked || g_close_requested; }
 
 void set_close_handler(CloseHandler handler) {
     g_close_handler = handler;
@@ -213,14 +225,14 @@ void report_file_written(char const* name) {
 }
 
 bool write_whole_file(char const* name, std::string_view bytes) {
-    try {
-        ReplacingFile file(name, ReplacingFile::Sync::before_rename);
-        file.write(bytes);
-        file.put_in_place();
-        return true;
-    } catch (std::system_error const&) {
-        return false;  // the program has its own message for it
-    }
+    std::optional<std::string> const refused =
+        g_outputs.disk ? g_outputs.disk->write_whole_file(name, bytes) : std::optional<std::string>("no disk");
+    if (!refused) return true;
+    // The program has its own message for the screen; the user also learns which file and why.
+    std::error_code error;
+    std::filesystem::path const path = std::filesystem::absolute(name, error);
+    say("cannot write " + printable_text(error ? std::string(name) : path.string()) + ": " + *refused);
+    return false;
 }
 
 void exit_program(int code) { end_run(code); }

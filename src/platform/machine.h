@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 
+#include "platform/dos_disk.h"
 #include "platform/machine_state.h"
 #include "platform/picture_output.h"
 
@@ -23,6 +24,7 @@ struct MachineOutputs {
     PictureOutput* pictures = nullptr;    // each shown picture
     std::ostream* messages = nullptr;     // the port's own one-line messages; standard error when absent
     ScreenDumpOutput* screen_dump = nullptr;  // the text screen as the run leaves it, however it ends
+    DosDisk* disk = nullptr;              // where the program's own file goes; without one it cannot be created
 };
 
 // Puts a fresh machine (the 80x25 text screen blank but for the back-end's text before the run, the cursor
@@ -43,8 +45,13 @@ void request_close(int signal_number = 0);
 // file), which stops waiting for it then.
 bool close_requested();
 
+// The user has asked to close during this run (or before it), answered or not: from then on the port waits on
+// none of its outputs.
+bool close_asked();
+
 // The end of a run that returned from the program with this code: the screen dump, the closing "exit C"
-// event, and the code the run ends with (4 if either could not be written, 128 + N if signal N asked to close).
+// event, and the code the run ends with: 128 + N if signal N asked to close; 4 if either could not be written,
+// unless the run already ended with a failure of its own (1, 3), which comes first.
 int finish_run(int code);
 
 // After a run that ended by itself, the back-end keeps its last screen up until the user is done with it (a

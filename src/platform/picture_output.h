@@ -11,6 +11,12 @@ struct OutputFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// An output that made the run wait (a pipe nobody reads) while the user asked to close: it is given up, and the
+// run ends as asked.
+struct OutputInterrupted : OutputFailure {
+    using OutputFailure::OutputFailure;
+};
+
 class PictureOutput {
 public:
     virtual ~PictureOutput() = default;

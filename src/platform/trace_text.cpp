@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/cp437.h"
+
 std::string escape_trace_bytes(std::string_view bytes) {
     std::string out;
     for (char const c : bytes) {
@@ -21,6 +23,36 @@ std::string escape_trace_bytes(std::string_view bytes) {
         } else {
             out += c;
         }
+    }
+    return out;
+}
+
+std::string printable_text(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        char32_t character = 0;
+        std::size_t length = decode_utf8(text, character);
+        bool const prints = length > 0 && character >= 0x20 && character != '\\' && (character < 0x7F || character >= 0xA0);
+        if (length == 0) length = 1;
+        std::string_view const bytes = text.substr(0, length);
+        out += prints ? std::string(bytes) : escape_trace_bytes(bytes);
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+std::string valid_utf8(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        char32_t character = 0;
+        std::size_t const length = decode_utf8(text, character);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            text.remove_prefix(1);
+            continue;
+        }
+        out += text.substr(0, length);
+        text.remove_prefix(length);
     }
     return out;
 }

@@ -18,6 +18,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/picture_output.h"
 #include "platform/machine.h"
+#include "platform/outputs/host_disk.h"
 #include "support/reference_drawing.h"
 #include "support/run_headless.h"
 #include "support/test_helpers.h"
@@ -76,7 +77,7 @@ struct ShownPictures final : PictureOutput {
 
 struct FormMachine {
     explicit FormMachine(std::string_view keys) : backend(parse_key_script(keys), out) {
-        install_machine(backend, {&trace, &shown, &err});
+        install_machine(backend, {&trace, &shown, &err, nullptr, &host_disk()});
     }
 
     std::ostringstream out, err, trace;

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/backend.h"
-#include "platform/output_files.h"
+#include "platform/outputs/output_files.h"
 #include "platform/text_screen.h"
 #include "support/installed_machine.h"
 #include "support/test_helpers.h"

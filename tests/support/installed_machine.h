@@ -6,13 +6,14 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
+#include "platform/outputs/host_disk.h"
 
 struct InstalledMachine {
     enum class Trace { kept, dropped };  // benchmarks drop it, so that it does not grow with every iteration
 
     explicit InstalledMachine(std::string_view key_script = "", Trace kept_trace = Trace::kept)
         : backend(parse_key_script(key_script), out) {
-        install_machine(backend, {kept_trace == Trace::kept ? &trace : nullptr, nullptr, &err});
+        install_machine(backend, {kept_trace == Trace::kept ? &trace : nullptr, nullptr, &err, nullptr, &host_disk()});
     }
 
     std::ostringstream out, err, trace;

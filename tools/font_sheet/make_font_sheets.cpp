@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "font_sheet.h"
-#include "platform/display/png_file.h"
+#include "platform/outputs/png_file.h"
 #include "platform/picture_output.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "icon.h"
-#include "platform/display/png_file.h"
+#include "platform/outputs/png_file.h"
 #include "platform/picture_output.h"
 
 int main(int argc, char** argv) {

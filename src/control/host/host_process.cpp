@@ -7,19 +7,43 @@
 #include <cerrno>
 
 #include "platform/machine.h"
+#include "platform/outputs/named_temporary.h"
+
+#if defined(__EMSCRIPTEN__)
+extern "C" void zhq_node_catch_close_signals();
+#endif
 
 namespace {
 
-extern "C" void on_close_signal(int signal_number) { request_close(signal_number); }
+volatile sig_atomic_t g_signal_came[NSIG];
+
+// The first signal of a kind asks to close; a second one ends the process outright, as that signal does,
+// leaving no named temporary behind.
+extern "C" void on_close_signal(int signal_number) {
+    if (g_signal_came[signal_number]) {
+        remove_named_temporary();
+        signal(signal_number, SIG_DFL);
+        raise(signal_number);  // delivered, and fatal, once this handler returns
+        return;
+    }
+    g_signal_came[signal_number] = 1;
+    request_close(signal_number);
+}
 
 }  // namespace
 
 void catch_close_signals() {
+#if defined(__EMSCRIPTEN__)
+    // Under Node the process's signals are Node's: the Node build's own JavaScript takes them.
+    zhq_node_catch_close_signals();
+    return;
+#endif
     struct sigaction action {};
     action.sa_handler = on_close_signal;
     sigemptyset(&action.sa_mask);
-    // Restarted calls, so that a write to a slow pipe is not cut short; the reset lets a second signal through.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    // Not restarted: a signal ends a wait in the port's blocking calls (an open or a write on a pipe nobody
+    // reads), each of which then sees the close asked for.
+    action.sa_flags = 0;
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction before {};
         sigaction(signal_number, nullptr, &before);

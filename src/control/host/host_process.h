@@ -3,7 +3,7 @@
 
 // From here on SIGINT, SIGTERM and SIGHUP (the terminal went away) ask the program to close, whenever they
 // come; one that the caller had ignored (as nohup does) stays ignored. A second signal of the same kind ends
-// the process outright. A pipe that nobody reads and a file grown past the user's size limit fail the write
+// the process outright, as that signal does, after removing a named temporary file it would leave behind. A pipe that nobody reads and a file grown past the user's size limit fail the write
 // instead of ending the process.
 void catch_close_signals();
 

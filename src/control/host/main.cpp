@@ -3,10 +3,10 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -14,11 +14,14 @@
 
 #include "control/host/host_process.h"
 #include "control/host/run.h"
-#include "platform/display/frame_recorder.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_file.h"
 #include "platform/headless/key_script.h"
-#include "platform/output_files.h"
+#include "platform/outputs/frame_recorder.h"
+#include "platform/outputs/host_disk.h"
+#include "platform/outputs/output_files.h"
+#include "platform/outputs/standard_streams.h"
+#include "platform/trace_text.h"
 #include "platform/window/window_backend.h"
 
 namespace {
@@ -97,34 +100,48 @@ std::string command_typed(int argc, char** argv) {
     return command;
 }
 
+// --help and --version: their text on standard output, which must take it whole, as any output of the port.
+int answer_help_or_version(CLI::App const& app, CLI::ParseError const& request) {
+    DescriptorStream& out = standard_output();
+    app.exit(request, out, standard_error());
+    out.flush();
+    if (out.first_error() == 0) return 0;
+    standard_error() << "zhqapp: cannot write to standard output: " << std::strerror(out.first_error()) << '\n';
+    return output_failure_exit_code;
+}
+
 int run(Options const& options) {
     // In this order: a key script that cannot be used touches no file, and an output that cannot be written is
     // refused before a window opens and anything runs.
     std::optional<std::vector<ScriptedKey>> script;
     if (options.headless) script = headless_keys(options);
     std::optional<TraceFile> trace;
-    if (options.trace_file) trace.emplace(*options.trace_file);
+    try {
+        if (options.trace_file) trace.emplace(*options.trace_file);
+    } catch (OutputInterrupted const& interrupted) {
+        // A close asked for while the trace's pipe had no reader: the run starts without it, and ends at once.
+        trace.reset();
+        standard_error() << "zhqapp: " << interrupted.what() << '\n';
+    }
     std::optional<ScreenDumpFile> screen_dump;
     if (options.screen_dump_file) screen_dump.emplace(*options.screen_dump_file);
     std::optional<FrameRecorder> recorder;
     if (options.record_directory) recorder.emplace(*options.record_directory);
-    std::unique_ptr<Backend> backend = script ? std::make_unique<HeadlessBackend>(std::move(*script), std::cout)
+    std::unique_ptr<Backend> backend = script ? std::make_unique<HeadlessBackend>(std::move(*script), standard_output())
                                               : open_window_backend(options.window);
 
-    int const code = run_program(*backend, {trace ? &*trace : nullptr, recorder ? &*recorder : nullptr, &std::cerr,
-                                            screen_dump ? &*screen_dump : nullptr});
+    int const code = run_program(*backend, {trace ? &*trace : nullptr, recorder ? &*recorder : nullptr,
+                                            &standard_error(), screen_dump ? &*screen_dump : nullptr, &host_disk()});
     if (trace) trace->close();
     hold_last_screen();
     return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_command_line(int argc, char** argv) {
     catch_close_signals();
     if (!open_closed_standard_descriptors()) {
-        std::cerr << "zhqapp: cannot open /dev/null for the closed standard descriptors: " << std::strerror(errno)
-                  << '\n';
+        standard_error() << "zhqapp: cannot open /dev/null for the closed standard descriptors: "
+                         << std::strerror(errno) << '\n';
         return output_failure_exit_code;
     }
 
@@ -160,27 +177,38 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (CLI::ParseError const& error) {
-        if (error.get_exit_code() == 0) return app.exit(error);
-        std::cerr << "zhqapp: " << error.what() << "\nRun zhqapp --help for the options.\n";
+        if (error.get_exit_code() == 0) return answer_help_or_version(app, error);
+        standard_error() << "zhqapp: " << printable_text(error.what()) << "\nRun zhqapp --help for the options.\n";
         return usage_error;
     }
     options.window.command = command_typed(argc, argv);
     if ((options.keys || options.keys_file) && !options.headless) {
-        std::cerr << "zhqapp: --keys and --keys-file go with --headless\n";
+        standard_error() << "zhqapp: --keys and --keys-file go with --headless\n";
         return usage_error;
     }
 
     try {
         return run(options);
     } catch (KeyScriptError const& error) {
-        std::cerr << "zhqapp: " << error.what() << '\n';
+        standard_error() << "zhqapp: " << error.what() << '\n';
     } catch (OutputFailure const& error) {
-        std::cerr << "zhqapp: " << error.what() << '\n';
+        standard_error() << "zhqapp: " << error.what() << '\n';
         return output_failure_exit_code;
     } catch (WindowUnavailable const& error) {
-        std::cerr << "zhqapp: cannot open a window: " << error.what() << '\n';
+        standard_error() << "zhqapp: cannot open a window: " << error.what() << '\n';
     } catch (std::runtime_error const& error) {
-        std::cerr << "zhqapp: " << error.what() << '\n';
+        standard_error() << "zhqapp: " << error.what() << '\n';
     }
     return usage_error;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int const code = run_command_line(argc, argv);
+#if defined(__EMSCRIPTEN__)
+    // A main that asyncify has suspended and resumed returns to no one who would end the process with its code.
+    std::exit(code);
+#endif
+    return code;
 }

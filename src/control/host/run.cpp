@@ -2,8 +2,10 @@
 
 #include "control/services/memory_blocks.h"
 #include "control/program.h"
+#include "platform/outputs/host_disk.h"
 
 int run_program(Backend& backend, MachineOutputs outputs) {
+    if (!outputs.disk) outputs.disk = &host_disk();
     install_machine(backend, outputs);
     int code = 0;
     try {

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <ostream>
 
+#include "platform/headless/host_turn.h"
 #include "platform/key_buffer.h"
 
 HeadlessBackend::HeadlessBackend(std::vector<ScriptedKey> script, std::ostream& standard_output)
     : m_script(std::move(script)), m_standard_output(standard_output) {}
+
+void HeadlessBackend::wait_for_retrace(Machine const&) {
+    if (++m_now % retraces_between_host_turns == 0) give_the_host_a_turn();
+}
 
 KeySupply HeadlessBackend::collect_keys(Machine const&, KeyBuffer& keys, KeyWait wait) {
     if (!m_waiting) {

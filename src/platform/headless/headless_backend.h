@@ -15,7 +15,7 @@ public:
     HeadlessBackend(std::vector<ScriptedKey> script, std::ostream& standard_output);
 
     void present(Machine const&) override {}
-    void wait_for_retrace(Machine const&) override { ++m_now; }
+    void wait_for_retrace(Machine const&) override;
     KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override;
     void write_stdout(std::string_view utf8) override;
     void file_written(std::string const&) override {}

@@ -7,10 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "platform/headless/host_turn.h"
 #include "platform/headless/key_script.h"
 #include "platform/machine.h"
+#include "platform/trace_text.h"
 
 namespace {
 
@@ -27,18 +32,15 @@ private:
 };
 
 [[noreturn]] void cannot_read(std::string const& path) {
-    throw KeyScriptError("cannot read the key file " + path + ": " + std::strerror(errno));
+    throw KeyScriptError("cannot read the key file " + printable_text(path) + ": " + std::strerror(errno));
 }
 
 [[noreturn]] void too_long(std::string const& path, std::string const& size) {
-    throw KeyScriptError("the key file " + path + " is " + size + " bytes long; a script may have " +
+    throw KeyScriptError("the key file " + printable_text(path) + " is " + size + " bytes long; a script may have " +
                          std::to_string(longest_key_script) + " (16 MiB)");
 }
 
-#if defined(__EMSCRIPTEN__)
-// Under Node every read is synchronous and no signal reaches the program: there is nothing to wait for.
-bool wait_for_input(int, std::string const&) { return true; }
-#else
+#if !defined(__EMSCRIPTEN__)
 // Waits until the file has something to read, or has ended; false if the user asked to close meanwhile. The
 // signals that ask to close are let in only inside ppoll, so that one arriving just before it cannot be missed.
 bool wait_for_input(int descriptor, std::string const& path) {
@@ -62,13 +64,36 @@ bool wait_for_input(int descriptor, std::string const& path) {
 
 }  // namespace
 
+#if defined(__EMSCRIPTEN__)
+extern "C" int zhq_node_read_file(char const* path, std::size_t limit, char** bytes, std::size_t* size,
+                                  double* file_size);
+
+// Under Node the file is read by Node itself, without seeking (so pipes and FIFOs too) and while its event
+// loop runs, so that a signal still gets through while a pipe has nothing to give.
+std::optional<std::string> read_key_file(std::string const& path) {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    double file_size = -1;
+    int const status = zhq_node_read_file(path.c_str(), longest_key_script, &bytes, &size, &file_size);
+    std::unique_ptr<char, void (*)(void*)> const owned(bytes, &std::free);
+    switch (status) {
+    case 0: return std::string(bytes, size);
+    case 1: take_the_hosts_close_signals(); return std::nullopt;
+    case 2:
+        too_long(path, file_size >= 0 ? std::to_string(static_cast<std::uint64_t>(file_size))
+                                      : "more than " + std::to_string(longest_key_script));
+    case 3: throw KeyScriptError("the key file " + printable_text(path) + " is a directory");
+    default: errno = -status; cannot_read(path);
+    }
+}
+#else
 std::optional<std::string> read_key_file(std::string const& path) {
     // Not blocking: a pipe without a writer yet is waited for in ppoll, where a close request reaches us.
     OpenFile const file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.descriptor() < 0) cannot_read(path);
     struct stat status {};
     if (fstat(file.descriptor(), &status) != 0) cannot_read(path);
-    if (S_ISDIR(status.st_mode)) throw KeyScriptError("the key file " + path + " is a directory");
+    if (S_ISDIR(status.st_mode)) throw KeyScriptError("the key file " + printable_text(path) + " is a directory");
     if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) > longest_key_script) {
         too_long(path, std::to_string(status.st_size));
     }
@@ -89,3 +114,4 @@ std::optional<std::string> read_key_file(std::string const& path) {
         }
     }
 }
+#endif

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc.h"
+#include "platform/trace_text.h"
 
 namespace {
 
@@ -39,8 +40,11 @@ std::optional<int> whole_number(std::string_view text, int largest) {
     return value;
 }
 
-[[noreturn]] void fail(std::string const& what, std::size_t offset) {
-    throw KeyScriptError("key script, at character " + std::to_string(offset + 1) + ": " + what);
+// Characters, not bytes: each byte that does not continue a UTF-8 character starts one.
+std::size_t characters_before(std::string_view script, std::size_t offset) {
+    std::size_t characters = 0;
+    for (char const c : script.substr(0, offset)) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return characters;
 }
 
 }  // namespace
@@ -50,6 +54,10 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
         throw KeyScriptError("the key script is " + std::to_string(script.size()) + " bytes long; a script may have " +
                              std::to_string(longest_key_script) + " (16 MiB)");
     }
+    auto fail = [script](std::string const& what, std::size_t offset) {
+        throw KeyScriptError("key script, at character " + std::to_string(characters_before(script, offset) + 1) +
+                             ": " + what);
+    };
     std::vector<ScriptedKey> keys;
     keys.reserve(script.size());  // at most one key a byte: no growing, and the bound holds for the memory too
     std::optional<int> wait;
@@ -89,7 +97,7 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
             if (wait) fail("two {wait N} in a row", i);
             wait = *value;
         } else {
-            fail("unknown key {" + std::string(name) + "}", i);
+            fail("unknown key {" + printable_text(name) + "}", i);
         }
         i = close + 1;
     }

@@ -11,10 +11,12 @@
 
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
-#include "platform/display/screenshot.h"
 #include "platform/dos_session.h"
 #include "platform/interactive/interactive_backend.h"
+#include "platform/outputs/screenshot.h"
+#include "platform/outputs/standard_streams.h"
 #include "platform/picture_output.h"
+#include "platform/trace_text.h"
 #include "platform/window/window_key_names.h"
 #include "platform/window/window_screen.h"
 
@@ -47,10 +49,10 @@ public:
         SDL_StartTextInput();
     }
 
-    void write_stdout(std::string_view utf8) override { std::cout << utf8 << std::flush; }
+    void write_stdout(std::string_view utf8) override { standard_output() << utf8; }
 
     void file_written(std::string const& path) override {
-        m_title = std::string(application_name) + " \u2014 " + path;
+        m_title = std::string(application_name) + " \u2014 " + valid_utf8(path);
         m_screen.set_title(m_title);
     }
 
@@ -143,10 +145,10 @@ private:
         try {
             std::filesystem::path const file = save_screenshot(machine, blink, std::filesystem::current_path());
             said = "Screenshot saved as " + file.filename().string();
-            std::cerr << "zhqapp: saved " << file.filename().string() << '\n';
+            standard_error() << "zhqapp: saved " << file.filename().string() << '\n';
         } catch (OutputFailure const& error) {
             said = std::string("No screenshot: ") + error.what();
-            std::cerr << "zhqapp: no screenshot: " << error.what() << '\n';
+            standard_error() << "zhqapp: no screenshot: " << error.what() << '\n';
         }
         m_notice = utf8_to_cp437(said);
         m_notice_until = Clock::now() + notice_time;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/outputs/standard_streams.h"
 #include "platform/window/window_renderer_painter.h"
 #include "platform/window/window_surface_painter.h"
 #include "platform/window/x_errors.h"
@@ -77,7 +78,7 @@ int opening_scale(WindowOptions const& options) {
     int scale = wanted;
     while (scale > 1 && (scale * window_unit_width > usable.w || scale * window_unit_height > usable.h)) --scale;
     if (scale < options.scale) {
-        std::cerr << "zhqapp: --scale " << options.scale << " (" << options.scale * window_unit_width << "x"
+        standard_error() << "zhqapp: --scale " << options.scale << " (" << options.scale * window_unit_width << "x"
                   << options.scale * window_unit_height << ") does not fit on the desktop (" << usable.w << "x"
                   << usable.h << "); opening at --scale " << scale << " (" << scale * window_unit_width << "x"
                   << scale * window_unit_height << ")\n";

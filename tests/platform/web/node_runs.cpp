@@ -44,7 +44,12 @@ Outcome run_command_line(fs::path const& binary, std::vector<std::string> const&
     Outcome result;
     result.exit_code = outcome.exit_code;
     result.standard_output = outcome.standard_output;
+    // A message may name a file by its full path, which has this run's own working directory in it.
     result.standard_error = outcome.standard_error;
+    std::string const here = directory.string();
+    for (std::size_t at; (at = result.standard_error.find(here)) != std::string::npos;) {
+        result.standard_error.replace(at, here.size(), "WORK");
+    }
     for (fs::directory_entry const& entry : fs::recursive_directory_iterator(directory)) {
         std::string const path = fs::relative(entry.path(), directory).string();
         result.files[path] = entry.is_regular_file() ? read_file(entry.path()) : "(a directory)";

@@ -1,4 +1,4 @@
-#include "platform/display/frame_recorder.h"
+#include "platform/outputs/frame_recorder.h"
 
 #include <gtest/gtest.h>
 

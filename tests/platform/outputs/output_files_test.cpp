@@ -1,4 +1,4 @@
-#include "platform/output_files.h"
+#include "platform/outputs/output_files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::size_t entry_count(fs::path const& directory) {
+    std::size_t entries = 0;
+    for ([[maybe_unused]] auto const& entry : fs::directory_iterator(directory)) ++entries;
+    return entries;
+}
 
 Machine screen_saying(std::string_view text) {
     Machine machine;
@@ -25,17 +31,19 @@ std::string dump_saying(std::string_view line) {
     return dump;
 }
 
-// Until the run ends, whatever has the name stays as it was; a file is then replaced whole, and a link
-// written as it is (a name such as /dev/stdout leads on to where the user wants the screen).
+// Until the run ends, whatever has the name stays as it was, and nothing is made beside it; a file, or a link to
+// one, is then replaced whole (the link's target left alone), and a link to a device written as it is (a name
+// such as /dev/stdout leads on to where the user wants the screen).
 TEST(ScreenDumpFile, IsWrittenWhenTheRunEndsByWhatHasTheName) {
-    enum class AtTheName { nothing, an_older_dump, a_link_to_a_file };
+    enum class AtTheName { nothing, an_older_dump, a_link_to_a_file, a_link_to_a_device };
     struct Case {
         char const* name;
         AtTheName at_the_name;
     };
     Case const cases[] = {{"nothing", AtTheName::nothing},
                           {"an older dump", AtTheName::an_older_dump},
-                          {"a link to a file", AtTheName::a_link_to_a_file}};
+                          {"a link to a file", AtTheName::a_link_to_a_file},
+                          {"a link to a device", AtTheName::a_link_to_a_device}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         fs::path const directory = scratch_directory("screen-dump-file");
@@ -46,18 +54,27 @@ TEST(ScreenDumpFile, IsWrittenWhenTheRunEndsByWhatHasTheName) {
             std::ofstream(linked) << "older\n";
             fs::create_symlink(linked, name);
         }
+        if (c.at_the_name == AtTheName::a_link_to_a_device) fs::create_symlink("/dev/null", name);
+        std::size_t const entries_before = entry_count(directory);
 
         ScreenDumpFile dump(name);
-        if (c.at_the_name == AtTheName::an_older_dump) {
+        if (c.at_the_name == AtTheName::an_older_dump || c.at_the_name == AtTheName::a_link_to_a_file) {
             EXPECT_EQ(read_file(name), "older\n");  // kept while the run goes, in case it cannot finish
         }
+        EXPECT_EQ(entry_count(directory), entries_before);  // no temporary for the length of the run
         dump.run_ended(screen_saying("Bye"));
 
-        EXPECT_EQ(read_file(name), dump_saying("Bye"));
-        EXPECT_EQ(fs::is_symlink(name), c.at_the_name == AtTheName::a_link_to_a_file);
-        std::size_t entries = 0;
-        for ([[maybe_unused]] auto const& entry : fs::directory_iterator(directory)) ++entries;
-        EXPECT_EQ(entries, c.at_the_name == AtTheName::a_link_to_a_file ? 2u : 1u);  // no temporary left
+        if (c.at_the_name == AtTheName::a_link_to_a_device) {
+            EXPECT_EQ(fs::read_symlink(name), "/dev/null");
+        } else {
+            EXPECT_EQ(read_file(name), dump_saying("Bye"));
+            EXPECT_FALSE(fs::is_symlink(name));
+        }
+        if (c.at_the_name == AtTheName::a_link_to_a_file) {
+            EXPECT_EQ(read_file(linked), "older\n");
+        }
+        std::size_t const entries_after = c.at_the_name == AtTheName::nothing ? 1 : entries_before;
+        EXPECT_EQ(entry_count(directory), entries_after);  // no temporary left
     }
 }
 

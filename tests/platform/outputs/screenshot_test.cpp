@@ -1,4 +1,4 @@
-#include "platform/display/screenshot.h"
+#include "platform/outputs/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,9 +1,9 @@
-#include "platform/display/screenshot.h"
+#include "platform/outputs/screenshot.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "platform/display/png_file.h"
+#include "platform/outputs/png_file.h"
 #include "platform/display/font_8x16.h"
 #include "platform/picture_output.h"
 

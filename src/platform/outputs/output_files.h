@@ -1,19 +1,17 @@
 #pragma once
-// The files a run writes besides the application, both opened before the run starts so that a path that
+// The files a run writes besides the application, both asked for before the run starts so that a path that
 // cannot be written is refused before anything happens. Each failure throws OutputFailure naming the file
-// and the reason.
+// and the reason; OutputInterrupted when the user asked to close while the file kept the run waiting.
 
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
 
 #include "platform/picture_output.h"
-#include "platform/replacing_file.h"
 
 // The trace, written as the run goes (so it can be followed, and sent to a device or a pipe): the file is
-// created or emptied when opened. A write that fails throws OutputFailure out of the stream operation.
+// created or emptied when opened. A write that fails throws out of the stream operation.
 class TraceFile final : public std::ostream {
 public:
     explicit TraceFile(std::filesystem::path path);
@@ -37,24 +35,23 @@ private:
 
     private:
         void write_out();
-        [[noreturn]] void fail() const;
+        [[noreturn]] void fail();
 
         std::filesystem::path m_path;
         int m_descriptor = -1;
+        bool m_given_up = false;  // interrupted: what is left is dropped, it would only make the run wait again
         char m_bytes[8192];
     };
 
     Buffer m_buffer;
 };
 
-// The text screen as the run leaves it, 25 lines of UTF-8. A file at the name (or none) is replaced only once
-// the new one is complete; a link, a device or a pipe at the name is written as it is.
+// The text screen as the run leaves it, 25 lines of UTF-8. The path is checked when this is made; the file is
+// written only when the run ends. A file at the name (or none, or a link to a file) is replaced then, once the
+// new one is complete; a device or a pipe at the name (or a link to one) is written as it is.
 class ScreenDumpFile final : public ScreenDumpOutput {
 public:
     explicit ScreenDumpFile(std::filesystem::path path);
-    ScreenDumpFile(ScreenDumpFile const&) = delete;
-    ScreenDumpFile& operator=(ScreenDumpFile const&) = delete;
-    ~ScreenDumpFile() override;
 
     void run_ended(Machine const& machine) override;
 
@@ -62,6 +59,6 @@ private:
     [[noreturn]] void fail(std::string const& reason) const;
 
     std::filesystem::path m_path;
-    std::optional<ReplacingFile> m_replacement;
-    int m_in_place = -1;
+    bool m_in_place = false;
+    bool m_written = false;
 };

@@ -1,9 +1,9 @@
-#include "platform/display/frame_recorder.h"
+#include "platform/outputs/frame_recorder.h"
 
 #include <cstdio>
 #include <system_error>
 
-#include "platform/display/png_file.h"
+#include "platform/outputs/png_file.h"
 
 FrameRecorder::FrameRecorder(std::filesystem::path directory) : m_directory(std::move(directory)) {
     std::error_code error;

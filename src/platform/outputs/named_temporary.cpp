@@ -1,0 +1,41 @@
+#include "platform/outputs/named_temporary.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
+namespace {
+
+char g_path[4096];
+volatile std::sig_atomic_t g_known = 0;
+
+}  // namespace
+
+void remember_named_temporary(std::filesystem::path const& path) {
+    g_known = 0;
+    std::string const name = path.string();
+    if (name.size() >= sizeof g_path) return;
+    std::memcpy(g_path, name.c_str(), name.size() + 1);
+    g_known = 1;
+#if defined(__EMSCRIPTEN__)
+    // Under Node the signals are JavaScript's: its handler removes the file by this name.
+    EM_ASM({ Module['zhqNamedTemporary'] = UTF8ToString($0); }, g_path);
+#endif
+}
+
+void forget_named_temporary() {
+    g_known = 0;
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({ Module['zhqNamedTemporary'] = null; });
+#endif
+}
+
+void remove_named_temporary() {
+    if (g_known) unlink(g_path);
+    g_known = 0;
+}

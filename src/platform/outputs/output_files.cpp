@@ -1,0 +1,152 @@
+#include "platform/outputs/output_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+#include <system_error>
+
+#include "platform/machine.h"
+#include "platform/outputs/replacing_file.h"
+#include "platform/outputs/write_loop.h"
+#include "platform/text_screen.h"
+#include "platform/trace_text.h"
+
+namespace {
+
+constexpr std::string_view interrupted_reason = "interrupted while waiting for its reader";
+
+constexpr long reader_poll_nanoseconds = 10'000'000;
+
+// Opens the file to write it from the start. A FIFO without a reader is waited for a little at a time, so that
+// a close asked for ends the wait whenever it comes, before the open or during it; EINTR then.
+int open_for_writing(std::filesystem::path const& path) {
+    for (;;) {
+        int const descriptor =
+            open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (descriptor >= 0) {
+            int const flags = fcntl(descriptor, F_GETFL);
+            if (flags >= 0) fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);  // the writes may wait for a reader
+            return descriptor;
+        }
+        struct stat status {};
+        bool const fifo_without_reader = errno == ENXIO && stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+        if (!fifo_without_reader && errno != EINTR) return -1;
+        if (close_asked()) {
+            errno = EINTR;
+            return -1;
+        }
+        timespec pause{0, reader_poll_nanoseconds};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+}  // namespace
+
+TraceFile::TraceFile(std::filesystem::path path) : std::ostream(nullptr), m_buffer(std::move(path)) {
+    rdbuf(&m_buffer);
+    // The buffer's OutputFailure then comes out of the operation that wrote, instead of a quiet bad bit.
+    exceptions(std::ios::badbit);
+}
+
+TraceFile::~TraceFile() = default;
+
+void TraceFile::close() { m_buffer.close(); }
+
+TraceFile::Buffer::Buffer(std::filesystem::path path) : m_path(std::move(path)) {
+    m_descriptor = open_for_writing(m_path);
+    if (m_descriptor < 0) fail();
+    setp(m_bytes, m_bytes + sizeof m_bytes);
+}
+
+TraceFile::Buffer::~Buffer() {
+    if (m_descriptor >= 0) ::close(m_descriptor);  // only when the run already ended with a failure
+}
+
+void TraceFile::Buffer::close() {
+    if (m_descriptor < 0) return;
+    write_out();
+    int const descriptor = m_descriptor;
+    m_descriptor = -1;
+    if (::close(descriptor) != 0) fail();
+}
+
+TraceFile::Buffer::int_type TraceFile::Buffer::overflow(int_type c) {
+    write_out();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+}
+
+int TraceFile::Buffer::sync() {
+    write_out();
+    return 0;
+}
+
+void TraceFile::Buffer::write_out() {
+    std::string_view const bytes(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(m_bytes, m_bytes + sizeof m_bytes);
+    if (m_given_up) return;
+    if (!write_all(m_descriptor, bytes)) fail();
+}
+
+void TraceFile::Buffer::fail() {
+    std::string const start = "cannot write the trace file " + printable_text(m_path.string()) + ": ";
+    if (errno == EINTR) {
+        m_given_up = true;
+        throw OutputInterrupted(start + std::string(interrupted_reason));
+    }
+    throw OutputFailure(start + std::strerror(errno));
+}
+
+ScreenDumpFile::ScreenDumpFile(std::filesystem::path path) : m_path(std::move(path)) {
+    if (m_path.empty()) fail(std::strerror(ENOENT));
+    struct stat status {};
+    bool const exists = stat(m_path.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) fail(std::strerror(EISDIR));
+    m_in_place = exists && !S_ISREG(status.st_mode);
+    if (m_in_place) {
+        if (access(m_path.c_str(), W_OK) != 0) fail(std::strerror(errno));
+        return;
+    }
+    // Nothing is made yet: a crash during the run leaves nothing behind. Only whether it could be.
+    std::filesystem::path const directory = m_path.parent_path().empty() ? "." : m_path.parent_path();
+    struct stat directory_status {};
+    if (stat(directory.c_str(), &directory_status) != 0) fail(std::strerror(errno));
+    if (!S_ISDIR(directory_status.st_mode)) fail(std::strerror(ENOTDIR));
+    if (access(directory.c_str(), W_OK | X_OK) != 0) fail(std::strerror(errno));
+    try {
+        refuse_write_protected(m_path);
+    } catch (std::system_error const& error) {
+        fail(error.code().message());
+    }
+}
+
+void ScreenDumpFile::run_ended(Machine const& machine) {
+    if (m_written) return;  // a run ends once
+    m_written = true;
+    std::string const dump = text_screen_dump(machine);
+    if (!m_in_place) {
+        try {
+            ReplacingFile replacement(m_path, ReplacingFile::Sync::before_rename);
+            replacement.write(dump);
+            replacement.put_in_place();
+        } catch (std::system_error const& error) {
+            fail(error.code().message());
+        }
+        return;
+    }
+    int const descriptor = open_for_writing(m_path);
+    if (descriptor < 0) fail(std::strerror(errno));
+    bool const written = write_all(descriptor, dump);
+    std::string const reason = std::strerror(errno);
+    if (close(descriptor) != 0 && written) fail(std::strerror(errno));
+    if (!written) fail(reason);
+}
+
+void ScreenDumpFile::fail(std::string const& reason) const {
+    throw OutputFailure("cannot write the screen dump " + printable_text(m_path.string()) + ": " + reason);
+}

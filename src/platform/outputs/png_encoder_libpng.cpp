@@ -1,0 +1,106 @@
+// The PNG encoder of the native builds: libpng, writing into a file that is replaced whole.
+
+#include <png.h>
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/trace_text.h"
+#include "platform/outputs/png_rows.h"
+#include "platform/outputs/replacing_file.h"
+#include "platform/picture_output.h"
+
+namespace {
+
+// What went wrong while libpng wrote, kept for the message: libpng's own text, or the system's for the file.
+struct PngWrite {
+    ReplacingFile* file = nullptr;
+    std::string error;
+};
+
+void on_png_error(png_structp png, png_const_charp message) {
+    auto* write = static_cast<PngWrite*>(png_get_error_ptr(png));
+    if (write->error.empty()) write->error = message;
+    png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+void on_png_data(png_structp png, png_bytep data, png_size_t length) {
+    auto* write = static_cast<PngWrite*>(png_get_io_ptr(png));
+    bool written = true;
+    try {
+        write->file->write({reinterpret_cast<char const*>(data), length});
+    } catch (std::system_error const& error) {
+        write->error = error.code().message();
+        written = false;
+    }
+    // libpng unwinds with longjmp, which must not cross the exception's frames.
+    if (!written) png_error(png, "write error");
+}
+
+void on_png_flush(png_structp) {}
+
+int colour_type_of(PngColour colour) {
+    switch (colour) {
+    case PngColour::indexed: return PNG_COLOR_TYPE_PALETTE;
+    case PngColour::rgb: return PNG_COLOR_TYPE_RGB;
+    case PngColour::rgba: return PNG_COLOR_TYPE_RGBA;
+    }
+    return PNG_COLOR_TYPE_RGB;
+}
+
+// Encodes the picture into an open file; false, with the reason in `write`, when libpng or the file failed.
+bool encode_png(PngWrite& write, PngPicture const& picture, std::vector<png_byte>& row) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &write, on_png_error, on_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        write.error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &write, on_png_data, on_png_flush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
+                 colour_type_of(picture.colour), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[256];
+    if (picture.colour == PngColour::indexed) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            palette[i] = {static_cast<png_byte>(picture.palette[3 * i]), static_cast<png_byte>(picture.palette[3 * i + 1]),
+                          static_cast<png_byte>(picture.palette[3 * i + 2])};
+        }
+        png_set_PLTE(png, info, palette, 256);
+    }
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y) {
+        pack_png_row(picture, y, row.data());
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+[[noreturn]] void fail(std::filesystem::path const& file, std::string const& reason) {
+    throw OutputFailure("cannot write " + printable_text(file.string()) + ": " + reason);
+}
+
+}  // namespace
+
+void encode_png_file(std::filesystem::path const& file, PngPicture const& picture) {
+    std::vector<png_byte> row(png_row_bytes(picture));
+    try {
+        ReplacingFile replacement(file);
+        PngWrite write{&replacement, {}};
+        if (!encode_png(write, picture, row)) fail(file, write.error);
+        replacement.put_in_place();
+    } catch (std::system_error const& error) {
+        fail(file, error.code().message());
+    }
+}
