@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/bios_keys.h"
+#include "platform/cp437.h"
 #include "platform/display/font_8x16.h"
 #include "platform/display/shown_screen.h"
 #include "platform/display/vga_display.h"
@@ -36,6 +37,9 @@ void zhq_page_write_output(char const* utf8, int length);
 void zhq_page_offer_file(char const* name, std::uint8_t const* bytes, int size);
 void zhq_page_toggle_fullscreen();
 void zhq_page_program_ended(int code);
+void zhq_page_graphics_began();          // the banner is over: the intro takes a key
+void zhq_page_question(char const* utf8);  // a line the form asks or tells
+void zhq_page_field(char const* utf8);     // what the field being edited now holds
 }
 
 namespace {
@@ -95,6 +99,10 @@ public:
         zhq_page_offer_file(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
     }
 
+    void question_asked(std::string_view text) override { zhq_page_question(cp437_to_utf8(text).c_str()); }
+
+    void field_changed(std::string_view text) override { zhq_page_field(cp437_to_utf8(text).c_str()); }
+
     void repaint() {
         if (m_machine) show(*m_machine);
     }
@@ -135,6 +143,10 @@ private:
 
     void show(Machine const& machine) {
         m_machine = &machine;
+        if (machine.mode == graphics_mode && !m_graphics_began) {
+            m_graphics_began = true;
+            zhq_page_graphics_began();
+        }
         TextBlink const blink = blink_now();
         render_vga_picture(machine, font_8x16(), blink, m_picture);
         RgbPalette const palette = rgb_palette(machine.dac);
@@ -160,6 +172,7 @@ private:
     KeyBuffer m_typed;  // keys typed since the program last looked; a full buffer loses keys, as the BIOS's does
     bool m_close_seen = false;
     ShownScreen m_shown;  // what the canvas shows now
+    bool m_graphics_began = false;
     Machine const* m_machine = nullptr;  // the machine shown last, for a repaint after the run
     IndexedPicture m_picture;
     std::vector<std::uint32_t> m_rgba;

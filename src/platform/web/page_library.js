@@ -1,6 +1,8 @@
-// The page's side of the web back-end (an emscripten --js-library): the canvas, the keys, the output under the
-// picture, downloads, and the sleeps that hand the browser its turn. The page (index.html) holds the elements:
-// #screen with the canvas #picture and the text field #keys, the output #output and the notes #status.
+// The page's side of the web back-end (an emscripten --js-library): the canvas, the keys, the hint line and the
+// screen reader's view of the form, the transcript of the output, downloads, and the sleeps that hand the
+// browser its turn. The page (index.html) holds the elements: #screen with the canvas #picture and the text
+// box #keys, the hint line #hint, the keyboard button #keyboard, the label #question, the live region
+// #announcements and the transcript #output.
 
 var ZhqPageLibrary = {
   $ZhqPage: {
@@ -8,14 +10,19 @@ var ZhqPageLibrary = {
     closeRequested: false,
     resized: true,
     ended: false,
+    code: 0,
     wake: null,            // ends the current sleep early, when it waits for input
-    sent: '',              // what the text field holds after its sentinel, already passed on as keys
-    source: null,          // canvases: the picture at its own size, then enlarged by whole factors
-    enlarged: null,
+    stage: 'starting',     // starting (the banner), intro, form, written (the file offered), ended
+    field: '',             // what the field being edited holds, as the program last said
+    composing: false,      // an input method or a dead key is composing text in #keys
+    question: [],          // the lines of the question asked now
+    questionOpen: false,   // a line the program asks next belongs to the same question
+    unsaved: false,        // a key was typed in the form and no file has been offered yet
+    file: null,            // the link to the application file, once offered
+    gl: null,              // the WebGL drawing of the picture, or null before the first show
+    flat: null,            // the 2D canvas drawing where WebGL is missing
+    announcing: null,
 
-    // The text field always starts with this, so that a backspace on an on-screen keyboard has something to
-    // delete and shows up as a change.
-    SENTINEL: '\u00a0',
     KEY_DOWN: 1,
     TEXT: 2,
     CONTROL: 1 << 8,
@@ -28,15 +35,26 @@ var ZhqPageLibrary = {
       var keys = document.getElementById('keys');
       page.canvas = document.getElementById('picture');
       page.keys = keys;
-      page.source = document.createElement('canvas');
-      page.enlarged = document.createElement('canvas');
-      keys.value = page.SENTINEL;
+      page.hint = document.getElementById('hint');
+      page.reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+      page.coarsePointer = window.matchMedia('(pointer: coarse)');
 
       window.addEventListener('keydown', page.onKeyDown, true);
-      keys.addEventListener('input', page.onInput);
-      keys.addEventListener('compositionend', page.onInput);
-      // A tap or a click on the picture gives the text field the focus, which brings up an on-screen keyboard.
+      window.addEventListener('paste', page.onPaste, true);
+      keys.addEventListener('beforeinput', page.onBeforeInput);
+      keys.addEventListener('compositionstart', function() { page.composing = true; });
+      keys.addEventListener('compositionend', page.onCompositionEnd);
+      // A tap or a click on the screen gives the text box the focus, which brings up an on-screen keyboard; so
+      // does the button that touch screens show.
       screen.addEventListener('click', function() { keys.focus({preventScroll: true}); });
+      document.getElementById('keyboard').addEventListener('click', function() {
+        keys.focus({preventScroll: true});
+      });
+      window.addEventListener('beforeunload', function(event) {
+        if (!page.unsaved) return;
+        event.preventDefault();
+        event.returnValue = '';
+      });
       window.addEventListener('pagehide', function() {
         page.closeRequested = true;
         page.wakeUp();
@@ -46,6 +64,18 @@ var ZhqPageLibrary = {
         if (page.ended) _zhq_page_repaint();
         else page.wakeUp();
       }).observe(page.canvas);
+      page.canvas.addEventListener('webglcontextlost', function(event) {
+        event.preventDefault();
+        page.gl = null;
+      });
+      page.canvas.addEventListener('webglcontextrestored', function() {
+        page.resized = true;
+        if (page.ended) _zhq_page_repaint();
+      });
+      var rehint = function() { page.setStage(page.stage); };
+      page.reducedMotion.addEventListener('change', rehint);
+      page.coarsePointer.addEventListener('change', rehint);
+      page.setStage('starting');
       keys.focus({preventScroll: true});
     },
 
@@ -57,47 +87,247 @@ var ZhqPageLibrary = {
     },
 
     queue: function(kind, value) {
-      ZhqPage.events.push([kind, value]);
-      ZhqPage.wakeUp();
+      var page = ZhqPage;
+      if (page.ended) return;
+      if (page.stage === 'form') page.unsaved = true;
+      page.events.push([kind, value]);
+      page.wakeUp();
+    },
+
+    // Text as the window's keyboard types it: each character a key, a line break Enter.
+    type: function(text) {
+      var page = ZhqPage;
+      Array.from(text).forEach(function(character) {
+        if (character === '\n' || character === '\r') page.queue(page.KEY_DOWN, 'Enter');
+        else page.queue(page.TEXT, character);
+      });
+    },
+
+    // The hint line under the picture: what to do now.
+    setStage: function(stage) {
+      var page = ZhqPage;
+      page.stage = stage;
+      var hint = page.hint;
+      hint.textContent = '';
+      var touch = page.coarsePointer.matches;
+      var say = function(text) { hint.appendChild(document.createTextNode(text)); };
+      if (stage === 'starting') {
+        say('The program is starting\u2026');
+      } else if (stage === 'intro') {
+        var key = touch ? 'Tap \u201cShow the keyboard\u201d, then press any key' : 'Press any key';
+        say(page.reducedMotion.matches ? key + ' to skip the moving intro and go to the form.'
+                                       : key + ' to begin.');
+      } else if (stage === 'form') {
+        say('Type your answer, Enter to go on, Esc cancels.');
+      } else if (stage === 'written') {
+        say('Your application, ');
+        hint.appendChild(page.file);
+        say(', is saved in your downloads (click its name to save it again); send it to an operator of #zhq. ' +
+            'Press any key to finish.');
+      } else if (page.file) {
+        say('The program has ended. Your application, ');
+        hint.appendChild(page.file);
+        say(', is in your downloads. Reload the page to run the program again.');
+      } else {
+        say('The program has ended' + (page.code === 0 ? '' : ' (exit code ' + page.code + ')') +
+            '. Reload the page to start again.');
+      }
+    },
+
+    // Says this politely to a screen reader, once the program has handed the browser its turn, so that the
+    // lines of one question come as one announcement; the same words again are said again.
+    announce: function(text) {
+      var page = ZhqPage;
+      var region = document.getElementById('announcements');
+      region.textContent = '';
+      if (page.announcing !== null) clearTimeout(page.announcing);
+      page.announcing = setTimeout(function() {
+        page.announcing = null;
+        region.textContent = text;
+      }, 0);
+    },
+
+    // The text box holds what the field holds, with the caret at its end.
+    showField: function() {
+      var keys = ZhqPage.keys;
+      if (keys.value !== ZhqPage.field) keys.value = ZhqPage.field;
+      keys.setSelectionRange(keys.value.length, keys.value.length);
     },
 
     onKeyDown: function(event) {
       var page = ZhqPage;
-      // An input method or an on-screen keyboard is at work: what it types arrives as input to the text field.
+      // After the run the keys are the browser's again: Tab leaves the page, F5 reloads it.
+      if (page.ended) return;
+      // An input method or an on-screen keyboard is at work: what it composes arrives when it is done.
       if (event.isComposing || event.keyCode === 229) return;
       // The browser's own: developer tools, and the shortcuts on Ctrl+Shift (not AltGr+Shift, which Windows
       // reports with Ctrl and Alt) and on the command key.
       if (event.key === 'F12' || event.metaKey || (event.ctrlKey && event.shiftKey && !event.altKey)) return;
+      // Pastes: the browser's paste event brings the text.
+      if ((event.ctrlKey && !event.altKey && (event.key === 'v' || event.key === 'V')) ||
+          (event.shiftKey && event.key === 'Insert')) {
+        return;
+      }
+      // A dead key goes on into the text box, which composes the character that follows.
+      if (event.key === 'Dead') return;
+      event.preventDefault();
       var kind = page.KEY_DOWN;
       if (event.ctrlKey) kind |= page.CONTROL;
       if (event.altKey) kind |= page.ALT;
       if (event.getModifierState && event.getModifierState('AltGraph')) kind |= page.ALT_GRAPH;
-      // A dead key goes on into the text field, which composes the character that follows.
-      if (event.key !== 'Dead') event.preventDefault();
       page.queue(kind, event.key);
     },
 
-    // The text field changed: what it gained since the last look is typed text (a line break is Enter), what it
-    // lost is as many backspaces. Text still being composed is passed on as it goes and corrected later.
-    onInput: function(event) {
+    // What on-screen keyboards and the browser do to the text box, as keys; the text box itself keeps what the
+    // field holds. Compositions are left to run and taken whole when they end.
+    onBeforeInput: function(event) {
       var page = ZhqPage;
-      var value = page.keys.value;
-      var current = value.startsWith(page.SENTINEL) ? value.slice(page.SENTINEL.length) : '';
-      var before = Array.from(page.sent);
-      var after = Array.from(current);
-      var kept = 0;
-      while (kept < before.length && kept < after.length && before[kept] === after[kept]) ++kept;
-      var backspaces = before.length - kept + (value.startsWith(page.SENTINEL) ? 0 : 1);
-      for (var i = 0; i < backspaces; ++i) page.queue(page.KEY_DOWN, 'Backspace');
-      for (var k = kept; k < after.length; ++k) {
-        if (after[k] === '\n' || after[k] === '\r') page.queue(page.KEY_DOWN, 'Enter');
-        else page.queue(page.TEXT, after[k]);
+      var type = event.inputType;
+      if (event.isComposing || type === 'insertCompositionText') return;
+      event.preventDefault();
+      if (page.ended) return;
+      if (type === 'insertText' && event.data) page.type(event.data);
+      else if (type === 'insertLineBreak' || type === 'insertParagraph') page.queue(page.KEY_DOWN, 'Enter');
+      else if (type.startsWith('delete') && type.endsWith('Backward')) page.queue(page.KEY_DOWN, 'Backspace');
+      else if (type === 'insertFromDrop' && event.dataTransfer) page.type(page.firstLine(event.dataTransfer));
+    },
+
+    onCompositionEnd: function(event) {
+      var page = ZhqPage;
+      page.composing = false;
+      if (event.data) page.type(event.data);
+      // The browser puts the composed text into the text box after this event: it is taken back out then.
+      setTimeout(page.showField, 0);
+    },
+
+    // A paste types the clipboard's text up to its first line break, as a one-line text box takes it.
+    onPaste: function(event) {
+      var page = ZhqPage;
+      if (page.ended || !event.clipboardData) return;
+      event.preventDefault();
+      page.type(page.firstLine(event.clipboardData));
+    },
+
+    firstLine: function(data) {
+      return data.getData('text/plain').split(/\r\n|\r|\n/)[0];
+    },
+
+    // The picture at its own size becomes a texture, scaled onto the canvas by the GPU with sharp-bilinear
+    // sampling: as if enlarged by whole factors with sharp pixels and then scaled smoothly to the canvas, the
+    // window's look, at the cost of one upload a shown frame. Without WebGL a 2D canvas does the same in three
+    // steps.
+    show: function(rgba, width, height, output_width, output_height, target_x, target_y, target_width,
+                   target_height, prescale_x, prescale_y) {
+      var page = ZhqPage;
+      var canvas = page.canvas;
+      if (canvas.width !== output_width || canvas.height !== output_height) {
+        canvas.width = output_width;
+        canvas.height = output_height;
       }
-      page.sent = current;
-      if (!event.isComposing) {
-        page.keys.value = page.SENTINEL;
-        page.sent = '';
+      if (output_width === 0 || output_height === 0) return;
+      var pixels = new Uint8Array(HEAPU8.buffer, rgba, width * height * 4);
+      if (page.flat === null && page.gl === null) page.gl = page.startWebGL(canvas);
+      if (page.gl === null) {
+        if (page.flat === null) page.flat = page.startFlat(canvas);
+        page.flat.draw(pixels, width, height, output_width, output_height, target_x, target_y, target_width,
+                       target_height, prescale_x, prescale_y);
+        return;
       }
+      var gl = page.gl.context;
+      if (page.gl.width !== width || page.gl.height !== height) {
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        page.gl.width = width;
+        page.gl.height = height;
+      } else {
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      }
+      gl.viewport(0, 0, output_width, output_height);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      gl.viewport(target_x, output_height - target_y - target_height, target_width, target_height);
+      gl.uniform2f(page.gl.size, width, height);
+      gl.uniform2f(page.gl.prescale, prescale_x, prescale_y);
+      gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    },
+
+    startWebGL: function(canvas) {
+      var gl = canvas.getContext('webgl', {alpha: false, antialias: false, depth: false, stencil: false,
+                                           premultipliedAlpha: false, powerPreference: 'low-power'});
+      if (!gl) return null;
+      var compile = function(type, source) {
+        var shader = gl.createShader(type);
+        gl.shaderSource(shader, source);
+        gl.compileShader(shader);
+        return shader;
+      };
+      var program = gl.createProgram();
+      gl.attachShader(program, compile(gl.VERTEX_SHADER,
+          'attribute vec2 corner;\n' +
+          'varying vec2 place;\n' +
+          'void main() {\n' +
+          '  place = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;\n' +
+          '  gl_Position = vec4(corner, 0.0, 1.0);\n' +
+          '}\n'));
+      // Each picture pixel is flat but for a seam as wide as one step of the whole enlargement, across which
+      // the texture's bilinear filtering blends it into its neighbour.
+      gl.attachShader(program, compile(gl.FRAGMENT_SHADER,
+          '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+          'uniform sampler2D picture;\n' +
+          'uniform vec2 size;\n' +
+          'uniform vec2 prescale;\n' +
+          'varying vec2 place;\n' +
+          'void main() {\n' +
+          '  vec2 texel = place * size;\n' +
+          '  vec2 from_centre = fract(texel) - 0.5;\n' +
+          '  vec2 flat_half = 0.5 - 0.5 / prescale;\n' +
+          '  vec2 seam = (from_centre - clamp(from_centre, -flat_half, flat_half)) * prescale;\n' +
+          '  gl_FragColor = texture2D(picture, (floor(texel) + 0.5 + seam) / size);\n' +
+          '}\n'));
+      gl.linkProgram(program);
+      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+      gl.useProgram(program);
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+      var corner = gl.getAttribLocation(program, 'corner');
+      gl.enableVertexAttribArray(corner);
+      gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
+      gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+      gl.clearColor(0, 0, 0, 1);
+      return {context: gl, size: gl.getUniformLocation(program, 'size'),
+              prescale: gl.getUniformLocation(program, 'prescale'), width: 0, height: 0};
+    },
+
+    // Enlarged by whole factors with sharp pixels, then scaled (bilinear) onto its place in the canvas.
+    startFlat: function(canvas) {
+      var source = document.createElement('canvas');
+      var enlarged = document.createElement('canvas');
+      var context = canvas.getContext('2d', {alpha: false});
+      return {draw: function(pixels, width, height, output_width, output_height, target_x, target_y,
+                             target_width, target_height, prescale_x, prescale_y) {
+        if (source.width !== width || source.height !== height) {
+          source.width = width;
+          source.height = height;
+        }
+        source.getContext('2d').putImageData(
+            new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), width, height),
+            0, 0);
+        if (enlarged.width !== width * prescale_x || enlarged.height !== height * prescale_y) {
+          enlarged.width = width * prescale_x;
+          enlarged.height = height * prescale_y;
+        }
+        var enlarging = enlarged.getContext('2d');
+        enlarging.imageSmoothingEnabled = false;
+        enlarging.drawImage(source, 0, 0, enlarged.width, enlarged.height);
+        context.fillStyle = '#000';
+        context.fillRect(0, 0, output_width, output_height);
+        context.imageSmoothingEnabled = true;
+        context.imageSmoothingQuality = 'low';
+        context.drawImage(enlarged, target_x, target_y, target_width, target_height);
+      }};
     },
   },
   $ZhqPage__postset: 'ZhqPage.init();',
@@ -163,41 +393,17 @@ var ZhqPageLibrary = {
     HEAP32[height >> 2] = Math.round(box.height * ratio);
   },
 
-  // The picture enlarged by whole factors with sharp pixels, then scaled down (bilinear, as the window's
-  // renderer does) onto its 4:3 place in the canvas, the rest of which is black. The canvas's high-quality
-  // smoothing would cost a browser without a GPU a fifth of the frames.
+  zhq_page_toggle_fullscreen: function() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (document.getElementById('screen').requestFullscreen) {
+      document.getElementById('screen').requestFullscreen().catch(function() {});
+    }
+  },
+
   zhq_page_show: function(rgba, width, height, output_width, output_height, target_x, target_y, target_width,
                           target_height, prescale_x, prescale_y) {
-    var page = ZhqPage;
-    var canvas = page.canvas;
-    if (canvas.width !== output_width || canvas.height !== output_height) {
-      canvas.width = output_width;
-      canvas.height = output_height;
-    }
-    if (output_width === 0 || output_height === 0) return;
-    var source = page.source;
-    if (source.width !== width || source.height !== height) {
-      source.width = width;
-      source.height = height;
-    }
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    source.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-
-    var enlarged = page.enlarged;
-    if (enlarged.width !== width * prescale_x || enlarged.height !== height * prescale_y) {
-      enlarged.width = width * prescale_x;
-      enlarged.height = height * prescale_y;
-    }
-    var enlarging = enlarged.getContext('2d');
-    enlarging.imageSmoothingEnabled = false;
-    enlarging.drawImage(source, 0, 0, enlarged.width, enlarged.height);
-
-    var context = canvas.getContext('2d', {alpha: false});
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, output_width, output_height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'low';
-    context.drawImage(enlarged, target_x, target_y, target_width, target_height);
+    ZhqPage.show(rgba, width, height, output_width, output_height, target_x, target_y, target_width, target_height,
+                 prescale_x, prescale_y);
   },
 
   zhq_page_write_output: function(utf8, length) {
@@ -207,36 +413,52 @@ var ZhqPageLibrary = {
     output.scrollTop = output.scrollHeight;
   },
 
+  zhq_page_graphics_began: function() {
+    if (ZhqPage.stage === 'starting') ZhqPage.setStage('intro');
+  },
+
+  zhq_page_question: function(utf8) {
+    var page = ZhqPage;
+    if (!page.questionOpen) page.question = [];
+    page.questionOpen = true;
+    page.question.push(UTF8ToString(utf8));
+    document.getElementById('question').textContent = page.question.join(' ');
+    page.announce(page.question.join('\n'));
+  },
+
+  zhq_page_field: function(utf8) {
+    var page = ZhqPage;
+    page.questionOpen = false;
+    page.field = UTF8ToString(utf8);
+    if (page.stage === 'starting' || page.stage === 'intro') page.setStage('form');
+    if (!page.composing) page.showField();
+  },
+
   // The file as it is, byte for byte, under its own name; a link to it stays on the page in case the browser
   // held the download back.
   zhq_page_offer_file: function(name, bytes, size) {
+    var page = ZhqPage;
     var file_name = UTF8ToString(name);
     var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'application/octet-stream'});
     var link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = file_name;
     link.textContent = file_name;
-    var status = document.getElementById('status');
-    status.textContent = 'Your application is the file ';
-    status.appendChild(link);
-    status.appendChild(document.createTextNode(
-        ', which your browser puts with your downloads. Click its name to save it again.'));
+    page.file = link;
+    page.unsaved = false;
+    page.setStage('written');
+    page.announce('Your application is saved in your downloads as ' + file_name + '.');
     link.click();
   },
 
-  zhq_page_toggle_fullscreen: function() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (document.getElementById('screen').requestFullscreen) {
-      document.getElementById('screen').requestFullscreen().catch(function() {});
-    }
-  },
-
   zhq_page_program_ended: function(code) {
-    ZhqPage.ended = true;
-    var note = document.createElement('p');
-    note.textContent = 'The program has ended' + (code === 0 ? '' : ' (exit code ' + code + ')') +
-        '. Reload the page to run it again.';
-    document.getElementById('status').appendChild(note);
+    var page = ZhqPage;
+    page.ended = true;
+    page.unsaved = false;
+    page.code = code;
+    page.keys.readOnly = true;
+    page.setStage('ended');
+    page.announce(page.hint.textContent);
   },
 };
 
