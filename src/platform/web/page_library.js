@@ -21,7 +21,8 @@ var ZhqPageLibrary = {
     file: null,            // the link to the application file, once offered
     gl: null,              // the WebGL drawing of the picture, or null before the first show
     flat: null,            // the 2D canvas drawing where WebGL is missing
-    announcing: null,
+    announcing: null,      // the timer that says what came in this turn
+    toAnnounce: [],
 
     KEY_DOWN: 1,
     TEXT: 2,
@@ -134,16 +135,19 @@ var ZhqPageLibrary = {
       }
     },
 
-    // Says this politely to a screen reader, once the program has handed the browser its turn, so that the
-    // lines of one question come as one announcement; the same words again are said again.
+    // Says this politely to a screen reader, once the program has handed the browser its turn, together with
+    // whatever else came in the same turn (the lines of one question, the file's name with the closing line);
+    // the same words again are said again.
     announce: function(text) {
       var page = ZhqPage;
       var region = document.getElementById('announcements');
+      page.toAnnounce.push(text);
+      if (page.announcing !== null) return;
       region.textContent = '';
-      if (page.announcing !== null) clearTimeout(page.announcing);
       page.announcing = setTimeout(function() {
         page.announcing = null;
-        region.textContent = text;
+        region.textContent = page.toAnnounce.join('\n');
+        page.toAnnounce = [];
       }, 0);
     },
 
@@ -250,8 +254,11 @@ var ZhqPageLibrary = {
     },
 
     startWebGL: function(canvas) {
+      // The drawing is kept between frames: a form waiting for a key draws nothing for seconds, and the
+      // browser's "save image", a screenshot or a copy of the canvas must still find the picture.
       var gl = canvas.getContext('webgl', {alpha: false, antialias: false, depth: false, stencil: false,
-                                           premultipliedAlpha: false, powerPreference: 'low-power'});
+                                           premultipliedAlpha: false, preserveDrawingBuffer: true,
+                                           powerPreference: 'low-power'});
       if (!gl) return null;
       var compile = function(type, source) {
         var shader = gl.createShader(type);
@@ -423,7 +430,7 @@ var ZhqPageLibrary = {
     page.questionOpen = true;
     page.question.push(UTF8ToString(utf8));
     document.getElementById('question').textContent = page.question.join(' ');
-    page.announce(page.question.join('\n'));
+    page.announce(page.question[page.question.length - 1]);
   },
 
   zhq_page_field: function(utf8) {
