@@ -8,7 +8,6 @@ var ZhqPageLibrary = {
   $ZhqPage: {
     events: [],            // [kind, value] pairs, oldest first: kind carries the modifier bits
     closeRequested: false,
-    resized: true,
     ended: false,
     code: 0,
     wake: null,            // ends the current sleep early, when it waits for input
@@ -19,8 +18,6 @@ var ZhqPageLibrary = {
     questionOpen: false,   // a line the program asks next belongs to the same question
     unsaved: false,        // a key was typed in the form and no file has been offered yet
     file: null,            // the link to the application file, once offered
-    gl: null,              // the WebGL drawing of the picture, or null before the first show
-    flat: null,            // the 2D canvas drawing where WebGL is missing
     announcing: null,      // the timer that says what came in this turn
     toAnnounce: [],
 
@@ -48,6 +45,7 @@ var ZhqPageLibrary = {
       // A tap or a click on the screen gives the text box the focus, which brings up an on-screen keyboard; so
       // does the button that touch screens show.
       screen.addEventListener('click', function() { keys.focus({preventScroll: true}); });
+      screen.addEventListener('contextmenu', page.onContextMenu);
       document.getElementById('keyboard').addEventListener('click', function() {
         keys.focus({preventScroll: true});
       });
@@ -59,19 +57,6 @@ var ZhqPageLibrary = {
       window.addEventListener('pagehide', function() {
         page.closeRequested = true;
         page.wakeUp();
-      });
-      new ResizeObserver(function() {
-        page.resized = true;
-        if (page.ended) _zhq_page_repaint();
-        else page.wakeUp();
-      }).observe(page.canvas);
-      page.canvas.addEventListener('webglcontextlost', function(event) {
-        event.preventDefault();
-        page.gl = null;
-      });
-      page.canvas.addEventListener('webglcontextrestored', function() {
-        page.resized = true;
-        if (page.ended) _zhq_page_repaint();
       });
       var rehint = function() { page.setStage(page.stage); };
       page.reducedMotion.addEventListener('change', rehint);
@@ -216,125 +201,32 @@ var ZhqPageLibrary = {
       return data.getData('text/plain').split(/\r\n|\r|\n/)[0];
     },
 
-    // The picture at its own size becomes a texture, scaled onto the canvas by the GPU with sharp-bilinear
-    // sampling: as if enlarged by whole factors with sharp pixels and then scaled smoothly to the canvas, the
-    // window's look, at the cost of one upload a shown frame. Without WebGL a 2D canvas does the same in three
-    // steps.
-    show: function(rgba, width, height, output_width, output_height, target_x, target_y, target_width,
-                   target_height, prescale_x, prescale_y) {
-      var page = ZhqPage;
-      var canvas = page.canvas;
-      if (canvas.width !== output_width || canvas.height !== output_height) {
-        canvas.width = output_width;
-        canvas.height = output_height;
+    // The picture at its own size, one conversion to pixels a shown frame; the compositor scales the canvas to
+    // its 4:3 box with sharp pixels (image-rendering: pixelated), so that drawing costs the page little.
+    show: function(rgba, width, height) {
+      var canvas = ZhqPage.canvas;
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
       }
-      if (output_width === 0 || output_height === 0) return;
-      var pixels = new Uint8Array(HEAPU8.buffer, rgba, width * height * 4);
-      if (page.flat === null && page.gl === null) page.gl = page.startWebGL(canvas);
-      if (page.gl === null) {
-        if (page.flat === null) page.flat = page.startFlat(canvas);
-        page.flat.draw(pixels, width, height, output_width, output_height, target_x, target_y, target_width,
-                       target_height, prescale_x, prescale_y);
-        return;
-      }
-      var gl = page.gl.context;
-      if (page.gl.width !== width || page.gl.height !== height) {
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-        page.gl.width = width;
-        page.gl.height = height;
-      } else {
-        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-      }
-      gl.viewport(0, 0, output_width, output_height);
-      gl.clear(gl.COLOR_BUFFER_BIT);
-      gl.viewport(target_x, output_height - target_y - target_height, target_width, target_height);
-      gl.uniform2f(page.gl.size, width, height);
-      gl.uniform2f(page.gl.prescale, prescale_x, prescale_y);
-      gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+      canvas.getContext('2d', {alpha: false}).putImageData(new ImageData(pixels, width, height), 0, 0);
     },
 
-    startWebGL: function(canvas) {
-      // The drawing is kept between frames: a form waiting for a key draws nothing for seconds, and the
-      // browser's "save image", a screenshot or a copy of the canvas must still find the picture.
-      var gl = canvas.getContext('webgl', {alpha: false, antialias: false, depth: false, stencil: false,
-                                           premultipliedAlpha: false, preserveDrawingBuffer: true,
-                                           powerPreference: 'low-power'});
-      if (!gl) return null;
-      var compile = function(type, source) {
-        var shader = gl.createShader(type);
-        gl.shaderSource(shader, source);
-        gl.compileShader(shader);
-        return shader;
-      };
-      var program = gl.createProgram();
-      gl.attachShader(program, compile(gl.VERTEX_SHADER,
-          'attribute vec2 corner;\n' +
-          'varying vec2 place;\n' +
-          'void main() {\n' +
-          '  place = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;\n' +
-          '  gl_Position = vec4(corner, 0.0, 1.0);\n' +
-          '}\n'));
-      // Each picture pixel is flat but for a seam as wide as one step of the whole enlargement, across which
-      // the texture's bilinear filtering blends it into its neighbour.
-      gl.attachShader(program, compile(gl.FRAGMENT_SHADER,
-          '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
-          'uniform sampler2D picture;\n' +
-          'uniform vec2 size;\n' +
-          'uniform vec2 prescale;\n' +
-          'varying vec2 place;\n' +
-          'void main() {\n' +
-          '  vec2 texel = place * size;\n' +
-          '  vec2 from_centre = fract(texel) - 0.5;\n' +
-          '  vec2 flat_half = 0.5 - 0.5 / prescale;\n' +
-          '  vec2 seam = (from_centre - clamp(from_centre, -flat_half, flat_half)) * prescale;\n' +
-          '  gl_FragColor = texture2D(picture, (floor(texel) + 0.5 + seam) / size);\n' +
-          '}\n'));
-      gl.linkProgram(program);
-      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
-      gl.useProgram(program);
-      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
-      var corner = gl.getAttribLocation(program, 'corner');
-      gl.enableVertexAttribArray(corner);
-      gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
-      gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
-      gl.clearColor(0, 0, 0, 1);
-      return {context: gl, size: gl.getUniformLocation(program, 'size'),
-              prescale: gl.getUniformLocation(program, 'prescale'), width: 0, height: 0};
-    },
-
-    // Enlarged by whole factors with sharp pixels, then scaled (bilinear) onto its place in the canvas.
-    startFlat: function(canvas) {
-      var source = document.createElement('canvas');
-      var enlarged = document.createElement('canvas');
-      var context = canvas.getContext('2d', {alpha: false});
-      return {draw: function(pixels, width, height, output_width, output_height, target_x, target_y,
-                             target_width, target_height, prescale_x, prescale_y) {
-        if (source.width !== width || source.height !== height) {
-          source.width = width;
-          source.height = height;
-        }
-        source.getContext('2d').putImageData(
-            new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), width, height),
-            0, 0);
-        if (enlarged.width !== width * prescale_x || enlarged.height !== height * prescale_y) {
-          enlarged.width = width * prescale_x;
-          enlarged.height = height * prescale_y;
-        }
-        var enlarging = enlarged.getContext('2d');
-        enlarging.imageSmoothingEnabled = false;
-        enlarging.drawImage(source, 0, 0, enlarged.width, enlarged.height);
-        context.fillStyle = '#000';
-        context.fillRect(0, 0, output_width, output_height);
-        context.imageSmoothingEnabled = true;
-        context.imageSmoothingQuality = 'low';
-        context.drawImage(enlarged, target_x, target_y, target_width, target_height);
-      }};
+    // The context menu over the screen is the text box's, so that it offers Paste: the box moves under the
+    // pointer for it, and back afterwards.
+    onContextMenu: function(event) {
+      var keys = ZhqPage.keys;
+      var box = document.getElementById('screen').getBoundingClientRect();
+      keys.style.left = (event.clientX - box.left - 8) + 'px';
+      keys.style.top = (event.clientY - box.top - 8) + 'px';
+      keys.classList.add('under-pointer');
+      keys.focus({preventScroll: true});
+      setTimeout(function() {
+        keys.classList.remove('under-pointer');
+        keys.style.left = '';
+        keys.style.top = '';
+      }, 100);
     },
   },
   $ZhqPage__postset: 'ZhqPage.init();',
@@ -365,7 +257,7 @@ var ZhqPageLibrary = {
       }
       if (!wake_on_input) {
         timer = setTimeout(check, Math.max(0, deadline - performance.now()));
-      } else if (page.events.length > 0 || page.closeRequested || page.resized) {
+      } else if (page.events.length > 0 || page.closeRequested) {
         timer = setTimeout(finish, 0);  // input came while the program ran: only a turn for the browser
       } else {
         page.wake = finish;
@@ -387,19 +279,6 @@ var ZhqPageLibrary = {
     return requested ? 1 : 0;
   },
 
-  zhq_page_resized: function() {
-    var resized = ZhqPage.resized;
-    ZhqPage.resized = false;
-    return resized ? 1 : 0;
-  },
-
-  zhq_page_output_size: function(width, height) {
-    var box = ZhqPage.canvas.getBoundingClientRect();
-    var ratio = window.devicePixelRatio || 1;
-    HEAP32[width >> 2] = Math.round(box.width * ratio);
-    HEAP32[height >> 2] = Math.round(box.height * ratio);
-  },
-
   zhq_page_toggle_fullscreen: function() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (document.getElementById('screen').requestFullscreen) {
@@ -407,10 +286,8 @@ var ZhqPageLibrary = {
     }
   },
 
-  zhq_page_show: function(rgba, width, height, output_width, output_height, target_x, target_y, target_width,
-                          target_height, prescale_x, prescale_y) {
-    ZhqPage.show(rgba, width, height, output_width, output_height, target_x, target_y, target_width, target_height,
-                 prescale_x, prescale_y);
+  zhq_page_show: function(rgba, width, height) {
+    ZhqPage.show(rgba, width, height);
   },
 
   zhq_page_write_output: function(utf8, length) {

@@ -96,29 +96,19 @@ const allAnswers = [...beforeTheMelt, ...afterTheMelt];
 
 // ---- What the canvas shows, read back in the page.
 
-// Colour statistics of picture regions, computed in the page from the canvas: the picture (720x400 in text mode,
-// 320x200 in mode 0x13) lies in the largest 4:3 rectangle of the canvas, centred.
+// Colour statistics of picture regions, computed in the page from the canvas, which holds the picture (720x400 in
+// text mode, 320x200 in mode 0x13) at its own size.
 function readCanvas({pictureWidth, pictureHeight, cells, samples}) {
   const canvas = document.getElementById('picture');
   const {width, height} = canvas;
-  if (width === 0 || height === 0) return null;
-  // The picture as the page shows it, however it is drawn (WebGL or a 2D canvas).
-  const copy = document.createElement('canvas');
-  copy.width = width;
-  copy.height = height;
-  const context = copy.getContext('2d');
-  context.drawImage(canvas, 0, 0);
-  const data = context.getImageData(0, 0, width, height).data;
-  const targetWidth = width * 3 > height * 4 ? Math.round(height * 4 / 3) : width;
-  const targetHeight = width * 3 > height * 4 ? height : Math.round(width * 3 / 4);
-  const left = (width - targetWidth) >> 1;
-  const top = (height - targetHeight) >> 1;
+  if (width !== pictureWidth || height !== pictureHeight) return null;
+  const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
   const at = (x, y) => {
     const i = 4 * (Math.floor(y) * width + Math.floor(x));
     return [data[i], data[i + 1], data[i + 2]];
   };
-  const px = (x) => left + x * targetWidth / pictureWidth;
-  const py = (y) => top + y * targetHeight / pictureHeight;
+  const px = (x) => x;
+  const py = (y) => y;
   const result = {};
   // Whether any pixel inside a text cell (row, column) is lit, away from its edges.
   if (cells) {
