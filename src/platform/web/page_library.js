@@ -106,14 +106,13 @@ var ZhqPageLibrary = {
       } else if (stage === 'form') {
         say('Type your answer, Enter to go on, Esc cancels.');
       } else if (stage === 'written') {
-        say('Your application, ');
+        say('Your application ');
         hint.appendChild(page.file);
-        say(', is saved in your downloads (click its name to save it again); send it to an operator of #zhq. ' +
-            'Press any key to finish.');
+        say(' is saved in your downloads; send it to an operator of #zhq. Press any key to finish.');
       } else if (page.file) {
-        say('The program has ended. Your application, ');
+        say('The program has ended. Your application ');
         hint.appendChild(page.file);
-        say(', is in your downloads. Reload the page to run the program again.');
+        say(' is in your downloads. Reload the page to run the program again.');
       } else {
         say('The program has ended' + (page.code === 0 ? '' : ' (exit code ' + page.code + ')') +
             '. Reload the page to start again.');
@@ -210,7 +209,7 @@ var ZhqPageLibrary = {
         canvas.height = height;
       }
       var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-      canvas.getContext('2d', {alpha: false}).putImageData(new ImageData(pixels, width, height), 0, 0);
+      canvas.getContext('2d', {alpha: false, desynchronized: true}).putImageData(new ImageData(pixels, width, height), 0, 0);
     },
 
     // The context menu over the screen is the text box's, so that it offers Paste: the box moves under the
@@ -328,6 +327,7 @@ var ZhqPageLibrary = {
     link.href = URL.createObjectURL(blob);
     link.download = file_name;
     link.textContent = file_name;
+    link.title = 'Save it again';
     page.file = link;
     page.unsaved = false;
     page.setStage('written');
