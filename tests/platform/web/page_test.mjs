@@ -107,25 +107,23 @@ function readCanvas({pictureWidth, pictureHeight, cells, samples}) {
     const i = 4 * (Math.floor(y) * width + Math.floor(x));
     return [data[i], data[i + 1], data[i + 2]];
   };
-  const px = (x) => x;
-  const py = (y) => y;
   const result = {};
-  // Whether any pixel inside a text cell (row, column) is lit, away from its edges.
+  // Whether any pixel of a text cell (row, column), 9 by 16 pixels, is lit.
   if (cells) {
     result.lit = cells.map(([row, column]) => {
-      const x0 = Math.ceil(px(column * 9)) + 2, x1 = Math.floor(px(column * 9 + 9)) - 2;
-      const y0 = Math.ceil(py(row * 16)) + 2, y1 = Math.floor(py(row * 16 + 16)) - 2;
+      const x0 = column * 9, x1 = column * 9 + 8;
+      const y0 = row * 16, y1 = row * 16 + 15;
       for (let y = y0; y <= y1; ++y) {
         for (let x = x0; x <= x1; ++x) if (Math.max(...at(x, y)) > 48) return true;
       }
       return false;
     });
   }
-  // The colours at the middle of each picture pixel of rectangles [left, top, right, bottom], inclusive.
+  // The colours of each picture pixel of rectangles [left, top, right, bottom], inclusive.
   if (samples) {
     result.colours = samples.map(([l, t, r, b]) => {
       const colours = [];
-      for (let y = t; y <= b; ++y) for (let x = l; x <= r; ++x) colours.push(at(px(x + 0.5), py(y + 0.5)));
+      for (let y = t; y <= b; ++y) for (let x = l; x <= r; ++x) colours.push(at(x, y));
       return colours;
     });
   }
@@ -134,11 +132,10 @@ function readCanvas({pictureWidth, pictureHeight, cells, samples}) {
 
 const widen = (c) => Math.floor((c * 255 + 31) / 63);
 const isDark = ([r, g, b]) => r + g + b < 40;
-// On the 128-colour ramp (i / rd, i / gd, i / bd) of a palette, give or take the smoothing.
+// On the 128-colour ramp (i / rd, i / gd, i / bd) of a palette: the canvas holds the palette's colours exactly.
 function onRamp([r, g, b], rd, gd, bd) {
   for (let i = 0; i < 128; ++i) {
-    if (Math.abs(r - widen(i / rd | 0)) <= 6 && Math.abs(g - widen(i / gd | 0)) <= 6 &&
-        Math.abs(b - widen(i / bd | 0)) <= 6) return true;
+    if (r === widen(i / rd | 0) && g === widen(i / gd | 0) && b === widen(i / bd | 0)) return true;
   }
   return false;
 }
@@ -282,7 +279,7 @@ const typists = {
   },
 };
 
-test('the page shows the banner in text mode, then the plasma', async () => {
+test('the page shows the banner in text mode, then the plasma, and offers to skip it', async () => {
   // The banner as the native build leaves it on the text screen it gives back: rows 1 to 3, each cell lit where
   // it holds a character.
   const {screen} = nativeApplication(allAnswers);
@@ -296,10 +293,12 @@ test('the page shows the banner in text mode, then the plasma', async () => {
     }
   }
   for (let row = 0; row < 3; ++row) assert.ok(lit.slice(80 * row, 80 * row + 80).some(Boolean), 'no banner');
-  const {context, page, errors} = await openPage();
+  // With the system's reduced motion the hint line offers to skip the moving intro.
+  const {context, page, errors} = await openPage({reducedMotion: 'reduce'});
   await waitForCanvas(page, 'the banner', {pictureWidth: 720, pictureHeight: 400, cells},
                       (seen) => seen.lit.every((on, i) => on === lit[i]), 10000);
   await waitForCanvas(page, 'the plasma', graphics(plasmaPanels), showsPlasma);
+  assert.match(await hint(page), /press any key to skip the moving intro/i);
   assert.deepEqual(errors, []);
   await context.close();
 });
