@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "control/services/exits.h"
 #include "control/services/memory_blocks.h"
@@ -22,6 +23,12 @@ void draw_position(int col, int row, int p, std::uint8_t colour, char c) {
 
 bool is_printable(std::uint8_t k) { return k >= 32 && k <= 126; }
 
+// Shows the field as it now is, and tells a reader of the screen what it holds.
+void show_field(char const* buffer, int capacity) {
+    show_frame(g_frame_buffer);
+    report_field(std::string_view(buffer, static_cast<std::size_t>(std::find(buffer, buffer + capacity, 0) - buffer)));
+}
+
 }  // namespace
 
 void edit_field(int col, int row, char* buffer) {
@@ -33,7 +40,7 @@ void edit_field(int col, int row, char* buffer) {
     // Left to right: each cell's glow smooths the last pixel column of the cell before it again.
     draw_position(col, row, 0, highlight_colour, '_');
     for (int p = 1; p < capacity; ++p) draw_position(col, row, p, field_colour, '_');
-    show_frame(g_frame_buffer);
+    show_field(buffer, capacity);
 
     int i = 0;  // the cursor; i == capacity once the field is full
     for (;;) {
@@ -54,7 +61,7 @@ void edit_field(int col, int row, char* buffer) {
             buffer[i] = 0;
             if (i < last) draw_position(col, row, i + 1, field_colour, '_');
             draw_position(col, row, i, highlight_colour, '_');
-            show_frame(g_frame_buffer);
+            show_field(buffer, capacity);
             continue;
         }
         if (!is_printable(k)) continue;
@@ -73,6 +80,6 @@ void edit_field(int col, int row, char* buffer) {
             draw_position(col, row, last, highlight_colour, typed);
             i = capacity;
         }
-        show_frame(g_frame_buffer);
+        show_field(buffer, capacity);
     }
 }

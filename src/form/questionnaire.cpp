@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "control/services/exits.h"
@@ -16,15 +17,25 @@
 
 namespace {
 
-void prompt(int col, int row, char const* text) { draw_text(g_frame_buffer, col, row, prompt_colour, text); }
+// A line of the form, drawn and told to a reader of the screen.
+void prompt(int col, int row, char const* text) {
+    draw_text(g_frame_buffer, col, row, prompt_colour, text);
+    report_question(text);
+}
 
 // A one-letter answer, offered again in the same field until it is one of the accepted capitals. An empty
-// answer leaves 0, which is never among them.
-void ask_letter(int col, int row, char& answer, std::string_view accepted) {
-    do {
+// answer leaves 0, which is never among them. The screen keeps the question for each new attempt; a reader of
+// the screen is told it again.
+void ask_letter(int col, int row, char& answer, std::string_view accepted,
+                std::initializer_list<char const*> question) {
+    for (bool first = true;; first = false) {
+        if (!first) {
+            for (char const* line : question) report_question(line);
+        }
         answer = 1;
         edit_field(col, row, &answer);
-    } while (accepted.find(answer) == std::string_view::npos);
+        if (accepted.find(answer) != std::string_view::npos) return;
+    }
 }
 
 // Zeroes whole pixel rows first to last - 1; the editor's next show makes it visible.
@@ -50,10 +61,10 @@ void run_form() {
 
     // Pixel rows 52 to 59: the middle of text row 3, where each initial's prompt and letter stood.
     prompt(0, 3, "First initial  :");
-    ask_letter(17, 3, answers.app_file_name[first_initial_position], letters);
+    ask_letter(17, 3, answers.app_file_name[first_initial_position], letters, {"First initial  :"});
     clear_pixel_rows(52, 60);
     prompt(0, 3, "Second initial :");
-    ask_letter(17, 3, answers.app_file_name[second_initial_position], letters);
+    ask_letter(17, 3, answers.app_file_name[second_initial_position], letters, {"Second initial :"});
     clear_pixel_rows(52, 60);
 
     prompt(0, 3, "Your real name :");
@@ -65,15 +76,17 @@ void run_form() {
     prompt(20, 5, "Sex:");
     edit_field(25, 5, answers.sex);
 
-    prompt(0, 7, "What position?");
-    prompt(0, 8, "a) Courier, b) Trader, c) Artist");
-    prompt(0, 9, "d) Site Op, e) HTML Editor, f) Other");
-    ask_letter(15, 7, answers.position[0], "ABCDEF");
+    static constexpr char const* position_menu[] = {"What position?", "a) Courier, b) Trader, c) Artist",
+                                                    "d) Site Op, e) HTML Editor, f) Other"};
+    prompt(0, 7, position_menu[0]);
+    prompt(0, 8, position_menu[1]);
+    prompt(0, 9, position_menu[2]);
+    ask_letter(15, 7, answers.position[0], "ABCDEF", {position_menu[0], position_menu[1], position_menu[2]});
     // Pixel rows 120 to 149: the two menu lines and the top of text row 10.
     clear_pixel_rows(120, 150);
 
     prompt(0, 9, "Do you have experience?");
-    ask_letter(24, 9, answers.experience[0], "YN");
+    ask_letter(24, 9, answers.experience[0], "YN", {"Do you have experience?"});
     if (answers.experience[0] == 'Y') {
         prompt(0, 10, "Please explain briefly:");
         edit_field(0, 11, answers.details);
@@ -88,6 +101,7 @@ void run_form() {
     on_application_written();
     draw_text(g_frame_buffer, 0, 12, highlight_colour, "DCC your application to an op on #zhq!");
     show_frame(g_frame_buffer);
+    report_question("DCC your application to an op on #zhq!");
     read_key();
     melt_region(g_frame_buffer, 30, 0, 319, 0, 198);
 }

@@ -32,6 +32,11 @@ public:
     virtual void write_stdout(std::string_view utf8) = 0;       // DOS output, decoded for the user's terminal
     virtual void file_written(std::string const& path) = 0;      // the application file is complete: its full path
 
+    // For a user who cannot see the picture: a line the screen asks or tells (code page 437), or what the field
+    // being edited now holds. A back-end without such a user ignores them.
+    virtual void question_asked(std::string_view) {}
+    virtual void field_changed(std::string_view) {}
+
     // What the user's text screen shows as the program starts, as DOS output. Without a user: a blank screen.
     virtual std::string text_before_run() { return {}; }
 

@@ -224,6 +224,16 @@ void report_file_written(char const* name) {
     g_backend->file_written(error ? std::string(name) : path.string());
 }
 
+void report_question(std::string_view text) {
+    trace("ask ", escape_trace_bytes(text));
+    g_backend->question_asked(text);
+}
+
+void report_field(std::string_view text) {
+    trace("field ", escape_trace_bytes(text));
+    g_backend->field_changed(text);
+}
+
 bool write_whole_file(char const* name, std::string_view bytes) {
     std::optional<std::string> const refused =
         g_outputs.disk ? g_outputs.disk->write_whole_file(name, bytes) : std::optional<std::string>("no disk");

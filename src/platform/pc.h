@@ -61,6 +61,13 @@ bool write_whole_file(char const* name, std::string_view bytes);
 // title, a web page offers it as a download; the DOS program had no one to tell.
 void report_file_written(char const* name);
 
+// The port's own services for a user who cannot see the picture: a line the screen now asks or tells the user
+// (a question, a line of a menu, the closing line), and what the field being edited holds after each change
+// (its characters, in code page 437). A web page reads them to a screen reader; the DOS program had no one to
+// tell.
+void report_question(std::string_view text);
+void report_field(std::string_view text);
+
 // What the program does when the user closes the window or interrupts it: the handler runs inside the next
 // service the program calls (a retrace wait, a key poll, a show), or in this call when the user has already
 // asked, and is expected to end the program.

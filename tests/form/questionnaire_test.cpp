@@ -250,11 +250,13 @@ TEST_F(QuestionnaireTest, TheMeltAfterTheExperienceQuestionsSparesTheTitle) {
     for (std::string const experience : {"n{Enter}", "y{Enter}some details{Enter}"}) {
         SCOPED_TRACE(experience);
         ASSERT_EQ(run(keys_to_position + "c{Enter}" + experience), 3);
-        // Enter's redraw, the 30 passes, then the qualifications question opens; nothing else.
+        // Enter's redraw, the 30 passes, then the qualifications question is asked and its empty field opens;
+        // nothing else.
         std::vector<std::string> expected = {"show"};
         for (std::string const& line : melt_passes(30)) expected.push_back(line);
-        expected.push_back("show");
-        expected.push_back("exit 3");
+        for (char const* line : {"ask Why should you be a member of ZHQ?", "show", "field ", "exit 3"}) {
+            expected.push_back(line);
+        }
         EXPECT_EQ(after_last_key(trace()), expected);
         // The title's pixel rows above the melted area are as drawn.
         std::vector<std::uint8_t> const title = drawn({{16, 0, 127, "ZHQ APP"}});
@@ -288,8 +290,40 @@ TEST_F(QuestionnaireTest, KeysWaitingWhenTheFormStartsAreDiscarded) {
     EXPECT_EQ(lines[0], "show");
     for (int i = 0; i < 128; ++i) EXPECT_TRUE(lines[1 + i].starts_with("dac " + std::to_string(i) + " ")) << i;
     EXPECT_EQ(lines[129], "key 113");
-    EXPECT_EQ(lines[130], "show");
+    EXPECT_EQ(lines[130], "ask Enter your nick:");
+    EXPECT_EQ(lines[131], "show");
     EXPECT_EQ(read_file(m_directory / "zhq96-QN.app"), read_file(fs::path(ZHQ_TEST_DATA) / "form" / "zhq96-QN.app"));
+}
+
+// What a reader of the screen is told: each question and menu line as it is drawn, again for each new attempt
+// at a refused letter, and the field's text after every key that changed it (Enter and ignored keys change
+// nothing); last the closing line.
+TEST_F(QuestionnaireTest, AReaderOfTheScreenIsToldTheQuestionsAndTheFieldsText) {
+    ASSERT_EQ(run("Ni{Left}\\x{Backspace}{Enter}1b{Enter}{Enter}c{Enter}R{Enter}{Enter}{Enter}{Enter}g{Enter}a{Enter}"
+                  "n{Enter}{Enter}k"),
+              -1);
+    std::vector<std::string> told;
+    for (std::string const& line : trace()) {
+        if (line.starts_with("ask ") || line.starts_with("field ")) told.push_back(line);
+    }
+    std::vector<std::string> const expected = {
+        "ask Enter your nick:", "field ", "field N", "field Ni", "field Ni\\\\", "field Ni\\\\x", "field Ni\\\\",
+        "ask First initial  :", "field ", "field B",
+        "ask Second initial :", "field ",
+        "ask Second initial :", "field ", "field C",
+        "ask Your real name :", "field ", "field R",
+        "ask Email address  :", "field ",
+        "ask Age:", "field ",
+        "ask Sex:", "field ",
+        "ask What position?", "ask a) Courier, b) Trader, c) Artist", "ask d) Site Op, e) HTML Editor, f) Other",
+        "field ", "field G",
+        "ask What position?", "ask a) Courier, b) Trader, c) Artist", "ask d) Site Op, e) HTML Editor, f) Other",
+        "field ", "field A",
+        "ask Do you have experience?", "field ", "field N",
+        "ask Why should you be a member of ZHQ?", "field ",
+        "ask DCC your application to an op on #zhq!",
+    };
+    EXPECT_EQ(told, expected);
 }
 
 }  // namespace

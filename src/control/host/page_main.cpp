@@ -1,5 +1,5 @@
 // zhqapp on a web page: the page's back-end, no options, no trace, no recording. The page learns when the run
-// has ended; the runtime stays, so that the page can still redraw the last picture.
+// has ended; the canvas keeps the last picture.
 
 #include "control/host/run.h"
 #include "platform/web/page_backend.h"

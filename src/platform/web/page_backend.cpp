@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/bios_keys.h"
+#include "platform/cp437.h"
 #include "platform/display/font_8x16.h"
 #include "platform/display/vga_display.h"
 #include "platform/interactive/interactive_backend.h"
@@ -18,21 +19,21 @@
 // The page's side, in page_library.js. Times are the page's clock (performance.now()), in milliseconds.
 extern "C" {
 // Returns to the browser until the deadline, or until the page has input for the program when wake_on_input
-// is set (a key, typed text, a resize, a close). Always returns to the browser at least once.
+// is set (a key, typed text, a close). Always returns to the browser at least once.
 void zhq_page_sleep(double deadline_ms, int wake_on_input);
 // The oldest event the page has queued: 0 when none, else its kind and modifiers (see below); the key's DOM
 // name or the typed text goes into text as UTF-8.
 int zhq_page_take_event(char* text, int text_size);
 int zhq_page_close_requested();  // 1 once after the page began to close or reload
-int zhq_page_resized();          // 1 once after the picture's place on the page changed size
-void zhq_page_output_size(int* width, int* height);  // the canvas's size in device pixels
-void zhq_page_show(std::uint32_t const* rgba, int width, int height, int output_width, int output_height,
-                   int target_x, int target_y, int target_width, int target_height, int prescale_x,
-                   int prescale_y);
+// The picture at its own size; the page scales it to its 4:3 place.
+void zhq_page_show(std::uint32_t const* rgba, int width, int height);
 void zhq_page_write_output(char const* utf8, int length);
 void zhq_page_offer_file(char const* name, std::uint8_t const* bytes, int size);
 void zhq_page_toggle_fullscreen();
 void zhq_page_program_ended(int code);
+void zhq_page_graphics_began();          // the banner is over: the intro takes a key
+void zhq_page_question(char const* utf8);  // a line the form asks or tells
+void zhq_page_field(char const* utf8);     // what the field being edited now holds
 }
 
 namespace {
@@ -59,9 +60,9 @@ public:
         zhq_page_offer_file(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
     }
 
-    void repaint() {
-        if (m_machine) paint(*m_machine, blink_now(), true);
-    }
+    void question_asked(std::string_view text) override { zhq_page_question(cp437_to_utf8(text).c_str()); }
+
+    void field_changed(std::string_view text) override { zhq_page_field(cp437_to_utf8(text).c_str()); }
 
 private:
     std::int64_t now_ns() const override { return static_cast<std::int64_t>(emscripten_get_now() * 1e6); }
@@ -73,7 +74,6 @@ private:
 
     void take_events(UserEvents& events) override {
         if (zhq_page_close_requested()) events.close_asked();
-        if (zhq_page_resized()) events.display_lost();
         char text[64];
         for (int event; (event = zhq_page_take_event(text, sizeof text)) != 0;) {
             std::string_view const value(text);
@@ -81,10 +81,7 @@ private:
             if ((event & event_kind_mask) != key_down_event) continue;
             PageModifiers const modifiers = {(event & control_held) != 0, (event & alt_held) != 0,
                                              (event & alt_graph_held) != 0};
-            KeyDown const down = describe_page_key(value, modifiers);
-            events.key_down(down);
-            // The DOM has no text event of its own for a key that types; its value is the text.
-            if (down.kind == KeyKind::typing) events.text_typed(value);
+            press_page_key(events, value, modifiers);
         }
     }
 
@@ -93,7 +90,10 @@ private:
     }
 
     void paint(Machine const& machine, TextBlink blink, bool) override {
-        m_machine = &machine;
+        if (machine.mode == graphics_mode && !m_graphics_began) {
+            m_graphics_began = true;
+            zhq_page_graphics_began();
+        }
         render_vga_picture(machine, font_8x16(), blink, m_picture);
         RgbPalette const palette = rgb_palette(machine.dac);
         m_rgba.resize(m_picture.pixels.size());
@@ -102,16 +102,10 @@ private:
             std::uint32_t const rgb = palette[m_picture.pixels[i]];
             m_rgba[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
         }
-        int output_width = 0, output_height = 0;
-        zhq_page_output_size(&output_width, &output_height);
-        DisplayGeometry const geometry =
-            display_geometry(m_picture.width, m_picture.height, output_width, output_height);
-        zhq_page_show(m_rgba.data(), m_picture.width, m_picture.height, output_width, output_height,
-                      geometry.target.x, geometry.target.y, geometry.target.width, geometry.target.height,
-                      geometry.prescale_x, geometry.prescale_y);
+        zhq_page_show(m_rgba.data(), m_picture.width, m_picture.height);
     }
 
-    Machine const* m_machine = nullptr;  // the machine shown last, for a repaint after the run
+    bool m_graphics_began = false;
     IndexedPicture m_picture;
     std::vector<std::uint32_t> m_rgba;
 };
@@ -123,6 +117,3 @@ PageBackend g_page_backend;
 Backend& page_backend() { return g_page_backend; }
 
 void announce_program_end(int code) { zhq_page_program_ended(code); }
-
-// The page calls this when the picture's size changes after the run has ended.
-extern "C" EMSCRIPTEN_KEEPALIVE void zhq_page_repaint() { g_page_backend.repaint(); }

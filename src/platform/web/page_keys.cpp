@@ -49,10 +49,3 @@ KeyDown describe_page_key(std::string_view key, PageModifiers modifiers) {
     down.alt_gr = modifiers.alt_graph;
     return down;
 }
-
-FrontEndKey press_page_key(BiosKeyboard& keyboard, std::string_view key, PageModifiers modifiers, KeyBuffer& keys) {
-    KeyDown const down = describe_page_key(key, modifiers);
-    FrontEndKey const front_end = keyboard.key_down(down, keys);
-    if (down.kind == KeyKind::typing) keyboard.text_typed(key, keys);
-    return front_end;
-}

@@ -1,21 +1,26 @@
-// The page's side of the web back-end (an emscripten --js-library): the canvas, the keys, the output under the
-// picture, downloads, and the sleeps that hand the browser its turn. The page (index.html) holds the elements:
-// #screen with the canvas #picture and the text field #keys, the output #output and the notes #status.
+// The page's side of the web back-end (an emscripten --js-library): the canvas, the keys, the hint line and the
+// screen reader's view of the form, the transcript of the output, downloads, and the sleeps that hand the
+// browser its turn. The page (index.html) holds the elements: #screen with the canvas #picture and the text
+// box #keys, the hint line #hint, the keyboard button #keyboard, the label #question, the live region
+// #announcements and the transcript #output.
 
 var ZhqPageLibrary = {
   $ZhqPage: {
     events: [],            // [kind, value] pairs, oldest first: kind carries the modifier bits
     closeRequested: false,
-    resized: true,
     ended: false,
+    code: 0,
     wake: null,            // ends the current sleep early, when it waits for input
-    sent: '',              // what the text field holds after its sentinel, already passed on as keys
-    source: null,          // canvases: the picture at its own size, then enlarged by whole factors
-    enlarged: null,
+    stage: 'starting',     // starting (the banner), intro, form, written (the file offered), ended
+    field: '',             // what the field being edited holds, as the program last said
+    composing: false,      // an input method or a dead key is composing text in #keys
+    question: [],          // the lines of the question asked now
+    questionOpen: false,   // a line the program asks next belongs to the same question
+    unsaved: false,        // a key was typed in the form and no file has been offered yet
+    file: null,            // the link to the application file, once offered
+    announcing: null,      // the timer that says what came in this turn
+    toAnnounce: [],
 
-    // The text field always starts with this, so that a backspace on an on-screen keyboard has something to
-    // delete and shows up as a change.
-    SENTINEL: '\u00a0',
     KEY_DOWN: 1,
     TEXT: 2,
     CONTROL: 1 << 8,
@@ -28,24 +33,35 @@ var ZhqPageLibrary = {
       var keys = document.getElementById('keys');
       page.canvas = document.getElementById('picture');
       page.keys = keys;
-      page.source = document.createElement('canvas');
-      page.enlarged = document.createElement('canvas');
-      keys.value = page.SENTINEL;
+      page.hint = document.getElementById('hint');
+      page.reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+      page.coarsePointer = window.matchMedia('(pointer: coarse)');
 
       window.addEventListener('keydown', page.onKeyDown, true);
-      keys.addEventListener('input', page.onInput);
-      keys.addEventListener('compositionend', page.onInput);
-      // A tap or a click on the picture gives the text field the focus, which brings up an on-screen keyboard.
+      window.addEventListener('paste', page.onPaste, true);
+      keys.addEventListener('beforeinput', page.onBeforeInput);
+      keys.addEventListener('compositionstart', function() { page.composing = true; });
+      keys.addEventListener('compositionend', page.onCompositionEnd);
+      // A tap or a click on the screen gives the text box the focus, which brings up an on-screen keyboard; so
+      // does the button that touch screens show.
       screen.addEventListener('click', function() { keys.focus({preventScroll: true}); });
+      screen.addEventListener('contextmenu', page.onContextMenu);
+      document.getElementById('keyboard').addEventListener('click', function() {
+        keys.focus({preventScroll: true});
+      });
+      window.addEventListener('beforeunload', function(event) {
+        if (!page.unsaved) return;
+        event.preventDefault();
+        event.returnValue = '';
+      });
       window.addEventListener('pagehide', function() {
         page.closeRequested = true;
         page.wakeUp();
       });
-      new ResizeObserver(function() {
-        page.resized = true;
-        if (page.ended) _zhq_page_repaint();
-        else page.wakeUp();
-      }).observe(page.canvas);
+      var rehint = function() { page.setStage(page.stage); };
+      page.reducedMotion.addEventListener('change', rehint);
+      page.coarsePointer.addEventListener('change', rehint);
+      page.setStage('starting');
       keys.focus({preventScroll: true});
     },
 
@@ -57,47 +73,159 @@ var ZhqPageLibrary = {
     },
 
     queue: function(kind, value) {
-      ZhqPage.events.push([kind, value]);
-      ZhqPage.wakeUp();
+      var page = ZhqPage;
+      if (page.ended) return;
+      if (page.stage === 'form') page.unsaved = true;
+      page.events.push([kind, value]);
+      page.wakeUp();
+    },
+
+    // Text as the window's keyboard types it: each character a key, a line break Enter.
+    type: function(text) {
+      var page = ZhqPage;
+      Array.from(text).forEach(function(character) {
+        if (character === '\n' || character === '\r') page.queue(page.KEY_DOWN, 'Enter');
+        else page.queue(page.TEXT, character);
+      });
+    },
+
+    // The hint line under the picture: what to do now.
+    setStage: function(stage) {
+      var page = ZhqPage;
+      page.stage = stage;
+      var hint = page.hint;
+      hint.textContent = '';
+      var touch = page.coarsePointer.matches;
+      var say = function(text) { hint.appendChild(document.createTextNode(text)); };
+      if (stage === 'starting') {
+        say('The program is starting\u2026');
+      } else if (stage === 'intro') {
+        var key = touch ? 'Tap \u201cShow the keyboard\u201d, then press any key' : 'Press any key';
+        say(page.reducedMotion.matches ? key + ' to skip the moving intro and go to the form.'
+                                       : key + ' to begin.');
+      } else if (stage === 'form') {
+        say('Type your answer, Enter to go on, Esc cancels.');
+      } else if (stage === 'written') {
+        say('Your application ');
+        hint.appendChild(page.file);
+        say(' is saved in your downloads; send it to an operator of #zhq. Press any key to finish.');
+      } else if (page.file) {
+        say('The program has ended. Your application ');
+        hint.appendChild(page.file);
+        say(' is in your downloads. Reload the page to run the program again.');
+      } else {
+        say('The program has ended' + (page.code === 0 ? '' : ' (exit code ' + page.code + ')') +
+            '. Reload the page to start again.');
+      }
+    },
+
+    // Says this politely to a screen reader, once the program has handed the browser its turn, together with
+    // whatever else came in the same turn (the lines of one question, the file's name with the closing line);
+    // the same words again are said again.
+    announce: function(text) {
+      var page = ZhqPage;
+      var region = document.getElementById('announcements');
+      page.toAnnounce.push(text);
+      if (page.announcing !== null) return;
+      region.textContent = '';
+      page.announcing = setTimeout(function() {
+        page.announcing = null;
+        region.textContent = page.toAnnounce.join('\n');
+        page.toAnnounce = [];
+      }, 0);
+    },
+
+    // The text box holds what the field holds, with the caret at its end.
+    showField: function() {
+      var keys = ZhqPage.keys;
+      if (keys.value !== ZhqPage.field) keys.value = ZhqPage.field;
+      keys.setSelectionRange(keys.value.length, keys.value.length);
     },
 
     onKeyDown: function(event) {
       var page = ZhqPage;
-      // An input method or an on-screen keyboard is at work: what it types arrives as input to the text field.
+      // After the run the keys are the browser's again: Tab leaves the page, F5 reloads it.
+      if (page.ended) return;
+      // An input method or an on-screen keyboard is at work: what it composes arrives when it is done.
       if (event.isComposing || event.keyCode === 229) return;
       // The browser's own: developer tools, and the shortcuts on Ctrl+Shift (not AltGr+Shift, which Windows
       // reports with Ctrl and Alt) and on the command key.
       if (event.key === 'F12' || event.metaKey || (event.ctrlKey && event.shiftKey && !event.altKey)) return;
+      // Pastes: the browser's paste event brings the text.
+      if ((event.ctrlKey && !event.altKey && (event.key === 'v' || event.key === 'V')) ||
+          (event.shiftKey && event.key === 'Insert')) {
+        return;
+      }
+      // A dead key goes on into the text box, which composes the character that follows.
+      if (event.key === 'Dead') return;
+      event.preventDefault();
       var kind = page.KEY_DOWN;
       if (event.ctrlKey) kind |= page.CONTROL;
       if (event.altKey) kind |= page.ALT;
       if (event.getModifierState && event.getModifierState('AltGraph')) kind |= page.ALT_GRAPH;
-      // A dead key goes on into the text field, which composes the character that follows.
-      if (event.key !== 'Dead') event.preventDefault();
       page.queue(kind, event.key);
     },
 
-    // The text field changed: what it gained since the last look is typed text (a line break is Enter), what it
-    // lost is as many backspaces. Text still being composed is passed on as it goes and corrected later.
-    onInput: function(event) {
+    // What on-screen keyboards and the browser do to the text box, as keys; the text box itself keeps what the
+    // field holds. Compositions are left to run and taken whole when they end.
+    onBeforeInput: function(event) {
       var page = ZhqPage;
-      var value = page.keys.value;
-      var current = value.startsWith(page.SENTINEL) ? value.slice(page.SENTINEL.length) : '';
-      var before = Array.from(page.sent);
-      var after = Array.from(current);
-      var kept = 0;
-      while (kept < before.length && kept < after.length && before[kept] === after[kept]) ++kept;
-      var backspaces = before.length - kept + (value.startsWith(page.SENTINEL) ? 0 : 1);
-      for (var i = 0; i < backspaces; ++i) page.queue(page.KEY_DOWN, 'Backspace');
-      for (var k = kept; k < after.length; ++k) {
-        if (after[k] === '\n' || after[k] === '\r') page.queue(page.KEY_DOWN, 'Enter');
-        else page.queue(page.TEXT, after[k]);
+      var type = event.inputType;
+      if (event.isComposing || type === 'insertCompositionText') return;
+      event.preventDefault();
+      if (page.ended) return;
+      if (type === 'insertText' && event.data) page.type(event.data);
+      else if (type === 'insertLineBreak' || type === 'insertParagraph') page.queue(page.KEY_DOWN, 'Enter');
+      else if (type.startsWith('delete') && type.endsWith('Backward')) page.queue(page.KEY_DOWN, 'Backspace');
+      else if (type === 'insertFromDrop' && event.dataTransfer) page.type(page.firstLine(event.dataTransfer));
+    },
+
+    onCompositionEnd: function(event) {
+      var page = ZhqPage;
+      page.composing = false;
+      if (event.data) page.type(event.data);
+      // The browser puts the composed text into the text box after this event: it is taken back out then.
+      setTimeout(page.showField, 0);
+    },
+
+    // A paste types the clipboard's text up to its first line break, as a one-line text box takes it.
+    onPaste: function(event) {
+      var page = ZhqPage;
+      if (page.ended || !event.clipboardData) return;
+      event.preventDefault();
+      page.type(page.firstLine(event.clipboardData));
+    },
+
+    firstLine: function(data) {
+      return data.getData('text/plain').split(/\r\n|\r|\n/)[0];
+    },
+
+    // The picture at its own size, one conversion to pixels a shown frame; the compositor scales the canvas to
+    // its 4:3 box with sharp pixels (image-rendering: pixelated), so that drawing costs the page little.
+    show: function(rgba, width, height) {
+      var canvas = ZhqPage.canvas;
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
       }
-      page.sent = current;
-      if (!event.isComposing) {
-        page.keys.value = page.SENTINEL;
-        page.sent = '';
-      }
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+      canvas.getContext('2d', {alpha: false, desynchronized: true}).putImageData(new ImageData(pixels, width, height), 0, 0);
+    },
+
+    // The context menu over the screen is the text box's, so that it offers Paste: the box moves under the
+    // pointer for it, and back afterwards.
+    onContextMenu: function(event) {
+      var keys = ZhqPage.keys;
+      var box = document.getElementById('screen').getBoundingClientRect();
+      keys.style.left = (event.clientX - box.left - 8) + 'px';
+      keys.style.top = (event.clientY - box.top - 8) + 'px';
+      keys.classList.add('under-pointer');
+      keys.focus({preventScroll: true});
+      setTimeout(function() {
+        keys.classList.remove('under-pointer');
+        keys.style.left = '';
+        keys.style.top = '';
+      }, 100);
     },
   },
   $ZhqPage__postset: 'ZhqPage.init();',
@@ -128,7 +256,7 @@ var ZhqPageLibrary = {
       }
       if (!wake_on_input) {
         timer = setTimeout(check, Math.max(0, deadline - performance.now()));
-      } else if (page.events.length > 0 || page.closeRequested || page.resized) {
+      } else if (page.events.length > 0 || page.closeRequested) {
         timer = setTimeout(finish, 0);  // input came while the program ran: only a turn for the browser
       } else {
         page.wake = finish;
@@ -150,54 +278,15 @@ var ZhqPageLibrary = {
     return requested ? 1 : 0;
   },
 
-  zhq_page_resized: function() {
-    var resized = ZhqPage.resized;
-    ZhqPage.resized = false;
-    return resized ? 1 : 0;
+  zhq_page_toggle_fullscreen: function() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (document.getElementById('screen').requestFullscreen) {
+      document.getElementById('screen').requestFullscreen().catch(function() {});
+    }
   },
 
-  zhq_page_output_size: function(width, height) {
-    var box = ZhqPage.canvas.getBoundingClientRect();
-    var ratio = window.devicePixelRatio || 1;
-    HEAP32[width >> 2] = Math.round(box.width * ratio);
-    HEAP32[height >> 2] = Math.round(box.height * ratio);
-  },
-
-  // The picture enlarged by whole factors with sharp pixels, then scaled down (bilinear, as the window's
-  // renderer does) onto its 4:3 place in the canvas, the rest of which is black. The canvas's high-quality
-  // smoothing would cost a browser without a GPU a fifth of the frames.
-  zhq_page_show: function(rgba, width, height, output_width, output_height, target_x, target_y, target_width,
-                          target_height, prescale_x, prescale_y) {
-    var page = ZhqPage;
-    var canvas = page.canvas;
-    if (canvas.width !== output_width || canvas.height !== output_height) {
-      canvas.width = output_width;
-      canvas.height = output_height;
-    }
-    if (output_width === 0 || output_height === 0) return;
-    var source = page.source;
-    if (source.width !== width || source.height !== height) {
-      source.width = width;
-      source.height = height;
-    }
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    source.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-
-    var enlarged = page.enlarged;
-    if (enlarged.width !== width * prescale_x || enlarged.height !== height * prescale_y) {
-      enlarged.width = width * prescale_x;
-      enlarged.height = height * prescale_y;
-    }
-    var enlarging = enlarged.getContext('2d');
-    enlarging.imageSmoothingEnabled = false;
-    enlarging.drawImage(source, 0, 0, enlarged.width, enlarged.height);
-
-    var context = canvas.getContext('2d', {alpha: false});
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, output_width, output_height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'low';
-    context.drawImage(enlarged, target_x, target_y, target_width, target_height);
+  zhq_page_show: function(rgba, width, height) {
+    ZhqPage.show(rgba, width, height);
   },
 
   zhq_page_write_output: function(utf8, length) {
@@ -207,36 +296,53 @@ var ZhqPageLibrary = {
     output.scrollTop = output.scrollHeight;
   },
 
+  zhq_page_graphics_began: function() {
+    if (ZhqPage.stage === 'starting') ZhqPage.setStage('intro');
+  },
+
+  zhq_page_question: function(utf8) {
+    var page = ZhqPage;
+    if (!page.questionOpen) page.question = [];
+    page.questionOpen = true;
+    page.question.push(UTF8ToString(utf8));
+    document.getElementById('question').textContent = page.question.join(' ');
+    page.announce(page.question[page.question.length - 1]);
+  },
+
+  zhq_page_field: function(utf8) {
+    var page = ZhqPage;
+    page.questionOpen = false;
+    page.field = UTF8ToString(utf8);
+    if (page.stage === 'starting' || page.stage === 'intro') page.setStage('form');
+    if (!page.composing) page.showField();
+  },
+
   // The file as it is, byte for byte, under its own name; a link to it stays on the page in case the browser
   // held the download back.
   zhq_page_offer_file: function(name, bytes, size) {
+    var page = ZhqPage;
     var file_name = UTF8ToString(name);
     var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'application/octet-stream'});
     var link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = file_name;
     link.textContent = file_name;
-    var status = document.getElementById('status');
-    status.textContent = 'Your application is the file ';
-    status.appendChild(link);
-    status.appendChild(document.createTextNode(
-        ', which your browser puts with your downloads. Click its name to save it again.'));
+    link.title = 'Save it again';
+    page.file = link;
+    page.unsaved = false;
+    page.setStage('written');
+    page.announce('Your application is saved in your downloads as ' + file_name + '.');
     link.click();
   },
 
-  zhq_page_toggle_fullscreen: function() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (document.getElementById('screen').requestFullscreen) {
-      document.getElementById('screen').requestFullscreen().catch(function() {});
-    }
-  },
-
   zhq_page_program_ended: function(code) {
-    ZhqPage.ended = true;
-    var note = document.createElement('p');
-    note.textContent = 'The program has ended' + (code === 0 ? '' : ' (exit code ' + code + ')') +
-        '. Reload the page to run it again.';
-    document.getElementById('status').appendChild(note);
+    var page = ZhqPage;
+    page.ended = true;
+    page.unsaved = false;
+    page.code = code;
+    page.keys.readOnly = true;
+    page.setStage('ended');
+    page.announce(page.hint.textContent);
   },
 };
 

@@ -710,7 +710,7 @@ void closed_standard_descriptors(Scene const& scene) {
         for (std::string line; std::getline(trace, line); ++lines) {
             std::string const event = line.substr(0, line.find(' '));
             ASSERT_TRUE(event == "mode" || event == "dac" || event == "retrace" || event == "show" || event == "key" ||
-                        event == "print" || event == "exit")
+                        event == "print" || event == "ask" || event == "field" || event == "exit")
                 << "line " << lines + 1 << ": " << line;
         }
         EXPECT_GT(lines, 1000);

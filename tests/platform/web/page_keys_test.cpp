@@ -31,7 +31,22 @@ Case const cases[] = {
     {"keys without a character give 0",
      {{"ArrowUp"}, {"F1"}, {"F11"}, {"Home"}, {"Delete"}, {"Insert"}, {"PageDown"}},
      {0, 0, 0, 0, 0, 0, 0}},
-    {"modifiers and locks give nothing", {{"Shift"}, {"Control"}, {"AltGraph"}, {"CapsLock"}, {"Meta"}}, {}},
+    // Each alone, so that a name missing from the list shows as the extended key's 0.
+    {"Shift gives nothing", {{"Shift"}}, {}},
+    {"Control gives nothing", {{"Control", control}}, {}},
+    {"Alt gives nothing", {{"Alt", alt}}, {}},
+    {"AltGraph gives nothing", {{"AltGraph", alt_graph}}, {}},
+    {"Meta gives nothing", {{"Meta"}}, {}},
+    {"OS gives nothing", {{"OS"}}, {}},
+    {"Super gives nothing", {{"Super"}}, {}},
+    {"Hyper gives nothing", {{"Hyper"}}, {}},
+    {"Fn gives nothing", {{"Fn"}}, {}},
+    {"FnLock gives nothing", {{"FnLock"}}, {}},
+    {"CapsLock gives nothing", {{"CapsLock"}}, {}},
+    {"NumLock gives nothing", {{"NumLock"}}, {}},
+    {"ScrollLock gives nothing", {{"ScrollLock"}}, {}},
+    {"Symbol gives nothing", {{"Symbol"}}, {}},
+    {"SymbolLock gives nothing", {{"SymbolLock"}}, {}},
     {"a dead key gives nothing; the character it composes comes with the next key", {{"Dead"}, {"\xC3\xA8"}}, {138}},
     {"a key an input method takes gives nothing", {{"Process"}, {"Unidentified"}}, {}},
     {"Ctrl with a letter gives its control code, either case", {{"a", control}, {"Z", control}}, {1, 26}},
@@ -41,16 +56,23 @@ Case const cases[] = {
     {"F12 never reaches the program", {{"F12"}}, {}, FrontEndKey::save_screenshot},
 };
 
+// The BIOS keyboard as the page's events reach it through the interactive core.
+struct Keyboard {
+    FrontEndKey key_down(KeyDown const& down) { return bios.key_down(down, keys); }
+    void text_typed(std::string_view utf8) { bios.text_typed(utf8, keys); }
+    BiosKeyboard bios;
+    KeyBuffer keys;
+};
+
 TEST(PageKeys, KeyDownsGiveTheBiosCodes) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        BiosKeyboard keyboard;
-        KeyBuffer keys;
+        Keyboard keyboard;
         FrontEndKey front_end = FrontEndKey::none;
-        for (Press const& press : c.presses) front_end = press_page_key(keyboard, press.key, press.modifiers, keys);
-        keyboard.events_done(keys);
+        for (Press const& press : c.presses) front_end = press_page_key(keyboard, press.key, press.modifiers);
+        keyboard.bios.events_done(keyboard.keys);
         std::vector<int> codes;
-        while (!keys.empty()) codes.push_back(keys.pop());
+        while (!keyboard.keys.empty()) codes.push_back(keyboard.keys.pop());
         EXPECT_EQ(codes, c.codes);
         EXPECT_EQ(front_end, c.last_front_end_key);
     }
