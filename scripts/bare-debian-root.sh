@@ -15,8 +15,9 @@
 #
 # The mounts of run live in a mount namespace of their own and CMD in a process namespace of its own, so the
 # mounts and whatever CMD left running go with CMD whatever way it ends, and several runs may share one root.
-# A signal to run (INT, TERM, HUP) ends CMD and all it started with SIGTERM; run then exits with 128 + its number. CMD sees a small environment: PATH, HOME=/root, TERM, LANG=C.UTF-8 and,
-# where set here, the proxy and certificate-file variables. Settings, all optional:
+# A signal to run (INT, TERM, HUP) ends CMD and all it started with SIGTERM; run then exits with 128 + its
+# number. CMD sees a small environment: PATH, HOME=/root, TERM, LANG=C.UTF-8, DEBIAN_FRONTEND=noninteractive
+# and, where set here, the proxy and certificate-file variables. Settings, all optional:
 #   BARE_ROOT_MIRROR     the Debian mirror for debootstrap (default: this machine's first Debian source,
 #                        else http://deb.debian.org/debian)
 #   BARE_ROOT_DEB_CACHE  a directory of .deb files (such as /var/cache/apt/archives) linked or copied into

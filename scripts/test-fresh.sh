@@ -28,7 +28,6 @@ if [ -z "${BARE_ROOT_DEB_CACHE+set}" ] && [ -d /var/cache/apt/archives ]; then
   export BARE_ROOT_DEB_CACHE=/var/cache/apt/archives
 fi
 
-
 cleanup() {
   if [ "${FRESH_KEEP:-0}" = 1 ] && [ -d "$root" ]; then
     echo "test-fresh: the root is kept in $root"
