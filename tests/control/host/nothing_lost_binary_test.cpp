@@ -9,8 +9,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,101 +60,35 @@ struct Launch {
     bool output_reader_gone = false;      // standard output a pipe whose reader has already gone
 };
 
-// The binary running in the background, in its working directory; its standard error, and its standard output
-// unless the launch names one, go to files of the test's own.
-class Child {
+// The launch as the one process helper starts it: the binary, or a shell with the binary in "$ZHQAPP"; its
+// standard error, and its standard output unless the launch names one, in files of the test's own.
+ProgramStart start_of(Build build, Launch const& launch, fs::path const& directory) {
+    std::string const binary = binary_of(build).string();
+    ProgramStart start{launch.shell.empty() ? fs::path(binary) : fs::path("/bin/sh"),
+                       launch.shell.empty() ? launch.arguments : std::vector<std::string>{"-c", launch.shell},
+                       directory, scratch_directory("lost-outputs")};
+    start.environment = launch.environment;
+    start.environment.push_back("ZHQAPP=" + binary);
+    // A shim in front of a sanitized binary: the sanitizer's runtime need not come first.
+    start.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    start.closed_descriptors = launch.closed;
+    start.standard_output = launch.standard_output;
+    start.standard_output_reader_gone = launch.output_reader_gone;
+    start.hangup_ignored = launch.hangup_ignored;
+    start.user = launch.user;
+    return start;
+}
+
+// The binary running in the background, in its working directory.
+class Child : public SpawnedProgram {
 public:
-    Child(Build build, Launch const& launch, fs::path const& directory) : m_outputs(scratch_directory("lost-outputs")) {
-        std::string const binary = binary_of(build).string();
-        std::vector<std::string> arguments = launch.shell.empty()
-                                                 ? std::vector<std::string>{binary}
-                                                 : std::vector<std::string>{"/bin/sh", "-c", launch.shell};
-        if (launch.shell.empty()) arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
-        std::vector<std::string> environment = launch.environment;
-        environment.push_back("ZHQAPP=" + binary);
-        // A shim in front of a sanitized binary: the sanitizer's runtime need not come first.
-        environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-        std::string const out = launch.standard_output.empty() ? (m_outputs / "out").string() : launch.standard_output;
-        std::string const err = (m_outputs / "err").string();
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        int pipe_ends[2] = {-1, -1};
-        if (launch.output_reader_gone && pipe(pipe_ends) == 0) close(pipe_ends[0]);
-
-        m_pid = fork();
-        if (m_pid != 0) {
-            if (pipe_ends[1] >= 0) close(pipe_ends[1]);
-            return;
-        }
-        if (chdir(directory.c_str()) != 0) _exit(126);
-        int const in = open("/dev/null", O_RDONLY);
-        int const to = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int const errors = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || to < 0 || errors < 0) _exit(126);
-        dup2(in, 0);
-        dup2(pipe_ends[1] >= 0 ? pipe_ends[1] : to, 1);
-        dup2(errors, 2);
-        for (int descriptor : launch.closed) close(descriptor);
-        for (std::string& variable : environment) putenv(variable.data());
-        if (launch.hangup_ignored) ::signal(SIGHUP, SIG_IGN);
-        if (launch.user && (setgroups(0, nullptr) != 0 || setgid(*launch.user) != 0 || setuid(*launch.user) != 0)) {
-            _exit(126);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
+    Child(Build build, Launch const& launch, fs::path const& directory)
+        : SpawnedProgram(start_of(build, launch, directory)) {
+        EXPECT_TRUE(started()) << state();
     }
-    Child(Child const&) = delete;
-    Child& operator=(Child const&) = delete;
-    ~Child() {
-        if (m_pid > 0 && !m_status) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    pid_t pid() const { return m_pid; }
 
     // The exit code once it has ended; -N if signal N ended it; nothing while it still runs after the timeout.
-    std::optional<int> wait(std::chrono::milliseconds timeout) {
-        wait_until([this] { return ended(); }, timeout);
-        if (!m_status) return std::nullopt;
-        return WIFEXITED(*m_status) ? WEXITSTATUS(*m_status) : -WTERMSIG(*m_status);
-    }
-
-    void signal(int signal_number) const { kill(m_pid, signal_number); }
-
-    // The program has its own handler for this signal (from the kernel's account of the process).
-    bool catches(int signal_number) const { return status_bit("SigCgt:", signal_number); }
-
-    // A signal sent is no longer pending: the program has taken it. Two of a kind sent before the first is taken
-    // would count as one.
-    bool took(int signal_number) const {
-        return !status_bit("SigPnd:", signal_number) && !status_bit("ShdPnd:", signal_number);
-    }
-    std::string standard_output() const { return read_file(m_outputs / "out"); }
-    std::string standard_error() const { return read_file(m_outputs / "err"); }
-
-private:
-    bool status_bit(std::string_view field, int signal_number) const {
-        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with(field)) {
-                return (std::stoull(line.substr(field.size()), nullptr, 16) >> (signal_number - 1)) & 1;
-            }
-        }
-        return false;
-    }
-
-    bool ended() {
-        int status = 0;
-        if (!m_status && waitpid(m_pid, &status, WNOHANG) == m_pid) m_status = status;
-        return m_status.has_value();
-    }
-
-    fs::path m_outputs;
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
+    std::optional<int> wait(std::chrono::milliseconds timeout) { return wait_for_exit(timeout); }
 };
 
 // What a case is handed: its build, its working directory, and ways to run the binary there.
