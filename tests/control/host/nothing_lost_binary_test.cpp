@@ -86,9 +86,6 @@ public:
         : SpawnedProgram(start_of(build, launch, directory)) {
         EXPECT_TRUE(started()) << state();
     }
-
-    // The exit code once it has ended; -N if signal N ended it; nothing while it still runs after the timeout.
-    std::optional<int> wait(std::chrono::milliseconds timeout) { return wait_for_exit(timeout); }
 };
 
 // What a case is handed: its build, its working directory, and ways to run the binary there.
@@ -104,7 +101,7 @@ struct Scene {
 
     Outcome run(Launch const& launch) const {
         Child child(build, launch, directory);
-        std::optional<int> const code = child.wait(60s);
+        std::optional<int> const code = child.wait_for_exit(60s);
         return {code, child.standard_output(), child.standard_error()};
     }
 
@@ -169,7 +166,7 @@ void a_signal_in_the_intro_cancels(Scene const& scene, int signal_number, int co
                 scene.directory);
     ASSERT_TRUE(wait_until([&] { return trace_shows_a_frame(scene.directory / "trace"); }, 20s));
     child.signal(signal_number);
-    EXPECT_EQ(child.wait(20s), code) << child.standard_error();
+    EXPECT_EQ(child.wait_for_exit(20s), code) << child.standard_error();
     EXPECT_TRUE(child.standard_output().ends_with(cancel_message)) << child.standard_output();
     EXPECT_TRUE(read_file(scene.directory / "trace").ends_with("\nexit " + std::to_string(code) + "\n"));
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
@@ -182,7 +179,7 @@ void a_signal_while_the_application_is_written(Scene const& scene) {
                 scene.directory);
     ASSERT_TRUE(wait_until([&] { return scene.fsync_began(); }, 20s));
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(20s), 143) << child.standard_error();
+    EXPECT_EQ(child.wait_for_exit(20s), 143) << child.standard_error();
     EXPECT_EQ(read_file(scene.directory / "zhq96-AB.app"), application);
     EXPECT_EQ(scene.entries(), std::vector<std::string>{"zhq96-AB.app"});
 }
@@ -195,7 +192,7 @@ void a_second_signal_while_the_application_is_written(Scene const& scene, bool n
     child.signal(SIGTERM);
     ASSERT_TRUE(wait_until([&] { return child.took(SIGTERM); }, 2s));
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(2s), -SIGTERM) << "ended outright, as SIGTERM ends a process";
+    EXPECT_EQ(child.wait_for_exit(2s), -SIGTERM) << "ended outright, as SIGTERM ends a process";
     EXPECT_EQ(scene.entries(), std::vector<std::string>{});
 }
 
@@ -205,7 +202,7 @@ void sigkill_while_the_application_is_written(Scene const& scene) {
                 scene.directory);
     ASSERT_TRUE(wait_until([&] { return scene.fsync_began(); }, 20s));
     child.signal(SIGKILL);
-    EXPECT_EQ(child.wait(10s), -SIGKILL);
+    EXPECT_EQ(child.wait_for_exit(10s), -SIGKILL);
     EXPECT_EQ(scene.entries(), std::vector<std::string>{"zhq96-AB.app"});
     EXPECT_EQ(read_file(scene.directory / "zhq96-AB.app"), "an older application\r\n");
 }
@@ -216,7 +213,7 @@ void sigkill_in_the_run_leaves_no_dump_temporary(Scene const& scene) {
                 scene.directory);
     ASSERT_TRUE(wait_until([&] { return trace_shows_a_frame(scene.directory / "trace"); }, 20s));
     child.signal(SIGKILL);
-    EXPECT_EQ(child.wait(10s), -SIGKILL);
+    EXPECT_EQ(child.wait_for_exit(10s), -SIGKILL);
     EXPECT_EQ(scene.entries(), (std::vector<std::string>{"dump", "trace"}));
     EXPECT_EQ(read_file(scene.directory / "dump"), "an older screen\n");
 }
@@ -227,9 +224,9 @@ void a_signal_ignored_at_start_stays_ignored(Scene const& scene) {
     Child child(scene.build, launch, scene.directory);
     ASSERT_TRUE(wait_until([&] { return trace_shows_a_frame(scene.directory / "trace"); }, 20s));
     child.signal(SIGHUP);
-    EXPECT_EQ(child.wait(500ms), std::nullopt) << "SIGHUP was ignored when the program started";
+    EXPECT_EQ(child.wait_for_exit(500ms), std::nullopt) << "SIGHUP was ignored when the program started";
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(20s), 143);
+    EXPECT_EQ(child.wait_for_exit(20s), 143);
 }
 
 void the_longest_key_file_runs(Scene const& scene) {
@@ -397,7 +394,7 @@ void a_signal_gets_through_a_trace_nobody_reads(Scene const& scene) {
                 scene.directory);
     ASSERT_TRUE(wait_until([&] { return reader.waiting_bytes() >= 65536; }, 20s)) << "the pipe never filled";
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(10s), 143);
+    EXPECT_EQ(child.wait_for_exit(10s), 143);
     EXPECT_EQ(child.standard_error(),
               "zhqapp: cannot write the trace file trace: interrupted while waiting for its reader\n");
     EXPECT_TRUE(child.standard_output().ends_with(cancel_message));
@@ -410,7 +407,7 @@ void a_signal_gets_through_a_trace_without_reader(Scene const& scene) {
                 scene.directory);
     std::this_thread::sleep_for(300ms);  // waiting in the open
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(10s), 143);
+    EXPECT_EQ(child.wait_for_exit(10s), 143);
     EXPECT_EQ(child.standard_output(), cancel_message);
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
 }
@@ -423,7 +420,7 @@ void a_signal_gets_through_a_standard_output_nobody_reads(Scene const& scene) {
     Child child(scene.build, launch, scene.directory);
     std::this_thread::sleep_for(300ms);  // waiting in the banner's write
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(10s), 143);
+    EXPECT_EQ(child.wait_for_exit(10s), 143);
     EXPECT_TRUE(read_file(scene.directory / "trace").ends_with("\nexit 143\n"));
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
 }
@@ -468,7 +465,7 @@ void a_screen_dump_link_is_replaced_at_the_end(Scene const& scene) {
     EXPECT_EQ(read_file(scene.directory / "target"), "someone else's file\n") << "touched at the start of the run";
     EXPECT_EQ(scene.entries(), (std::vector<std::string>{"dump", "target", "trace"}));
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(20s), 143);
+    EXPECT_EQ(child.wait_for_exit(20s), 143);
     EXPECT_EQ(read_file(scene.directory / "target"), "someone else's file\n");
     EXPECT_FALSE(fs::is_symlink(scene.directory / "dump"));
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
@@ -602,7 +599,7 @@ void a_signal_before_the_program_starts(Scene const& scene) {
 
         child.signal(SIGTERM);
 
-        EXPECT_EQ(child.wait(10s), 143) << child.standard_error();
+        EXPECT_EQ(child.wait_for_exit(10s), 143) << child.standard_error();
         if (writer >= 0) close(writer);
         EXPECT_EQ(child.standard_error(), "");
         if (row.waiting == Waiting::reading_a_long_script) {
