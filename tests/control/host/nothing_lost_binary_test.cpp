@@ -9,8 +9,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,101 +60,32 @@ struct Launch {
     bool output_reader_gone = false;      // standard output a pipe whose reader has already gone
 };
 
-// The binary running in the background, in its working directory; its standard error, and its standard output
-// unless the launch names one, go to files of the test's own.
-class Child {
+// The launch as the one process helper starts it: the binary, or a shell with the binary in "$ZHQAPP"; its
+// standard error, and its standard output unless the launch names one, in files of the test's own.
+ProgramStart start_of(Build build, Launch const& launch, fs::path const& directory) {
+    std::string const binary = binary_of(build).string();
+    ProgramStart start{launch.shell.empty() ? fs::path(binary) : fs::path("/bin/sh"),
+                       launch.shell.empty() ? launch.arguments : std::vector<std::string>{"-c", launch.shell},
+                       directory, scratch_directory("lost-outputs")};
+    start.environment = launch.environment;
+    start.environment.push_back("ZHQAPP=" + binary);
+    // A shim in front of a sanitized binary: the sanitizer's runtime need not come first.
+    start.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    start.closed_descriptors = launch.closed;
+    start.standard_output = launch.standard_output;
+    start.standard_output_reader_gone = launch.output_reader_gone;
+    start.hangup_ignored = launch.hangup_ignored;
+    start.user = launch.user;
+    return start;
+}
+
+// The binary running in the background, in its working directory.
+class Child : public SpawnedProgram {
 public:
-    Child(Build build, Launch const& launch, fs::path const& directory) : m_outputs(scratch_directory("lost-outputs")) {
-        std::string const binary = binary_of(build).string();
-        std::vector<std::string> arguments = launch.shell.empty()
-                                                 ? std::vector<std::string>{binary}
-                                                 : std::vector<std::string>{"/bin/sh", "-c", launch.shell};
-        if (launch.shell.empty()) arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
-        std::vector<std::string> environment = launch.environment;
-        environment.push_back("ZHQAPP=" + binary);
-        // A shim in front of a sanitized binary: the sanitizer's runtime need not come first.
-        environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-        std::string const out = launch.standard_output.empty() ? (m_outputs / "out").string() : launch.standard_output;
-        std::string const err = (m_outputs / "err").string();
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        int pipe_ends[2] = {-1, -1};
-        if (launch.output_reader_gone && pipe(pipe_ends) == 0) close(pipe_ends[0]);
-
-        m_pid = fork();
-        if (m_pid != 0) {
-            if (pipe_ends[1] >= 0) close(pipe_ends[1]);
-            return;
-        }
-        if (chdir(directory.c_str()) != 0) _exit(126);
-        int const in = open("/dev/null", O_RDONLY);
-        int const to = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int const errors = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || to < 0 || errors < 0) _exit(126);
-        dup2(in, 0);
-        dup2(pipe_ends[1] >= 0 ? pipe_ends[1] : to, 1);
-        dup2(errors, 2);
-        for (int descriptor : launch.closed) close(descriptor);
-        for (std::string& variable : environment) putenv(variable.data());
-        if (launch.hangup_ignored) ::signal(SIGHUP, SIG_IGN);
-        if (launch.user && (setgroups(0, nullptr) != 0 || setgid(*launch.user) != 0 || setuid(*launch.user) != 0)) {
-            _exit(126);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
+    Child(Build build, Launch const& launch, fs::path const& directory)
+        : SpawnedProgram(start_of(build, launch, directory)) {
+        EXPECT_TRUE(started()) << state();
     }
-    Child(Child const&) = delete;
-    Child& operator=(Child const&) = delete;
-    ~Child() {
-        if (m_pid > 0 && !m_status) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    pid_t pid() const { return m_pid; }
-
-    // The exit code once it has ended; -N if signal N ended it; nothing while it still runs after the timeout.
-    std::optional<int> wait(std::chrono::milliseconds timeout) {
-        wait_until([this] { return ended(); }, timeout);
-        if (!m_status) return std::nullopt;
-        return WIFEXITED(*m_status) ? WEXITSTATUS(*m_status) : -WTERMSIG(*m_status);
-    }
-
-    void signal(int signal_number) const { kill(m_pid, signal_number); }
-
-    // The program has its own handler for this signal (from the kernel's account of the process).
-    bool catches(int signal_number) const { return status_bit("SigCgt:", signal_number); }
-
-    // A signal sent is no longer pending: the program has taken it. Two of a kind sent before the first is taken
-    // would count as one.
-    bool took(int signal_number) const {
-        return !status_bit("SigPnd:", signal_number) && !status_bit("ShdPnd:", signal_number);
-    }
-    std::string standard_output() const { return read_file(m_outputs / "out"); }
-    std::string standard_error() const { return read_file(m_outputs / "err"); }
-
-private:
-    bool status_bit(std::string_view field, int signal_number) const {
-        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with(field)) {
-                return (std::stoull(line.substr(field.size()), nullptr, 16) >> (signal_number - 1)) & 1;
-            }
-        }
-        return false;
-    }
-
-    bool ended() {
-        int status = 0;
-        if (!m_status && waitpid(m_pid, &status, WNOHANG) == m_pid) m_status = status;
-        return m_status.has_value();
-    }
-
-    fs::path m_outputs;
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
 };
 
 // What a case is handed: its build, its working directory, and ways to run the binary there.
@@ -172,7 +101,7 @@ struct Scene {
 
     Outcome run(Launch const& launch) const {
         Child child(build, launch, directory);
-        std::optional<int> const code = child.wait(60s);
+        std::optional<int> const code = child.wait_for_exit(60s);
         return {code, child.standard_output(), child.standard_error()};
     }
 
@@ -237,7 +166,7 @@ void a_signal_in_the_intro_cancels(Scene const& scene, int signal_number, int co
                 scene.directory);
     ASSERT_TRUE(wait_until([&] { return trace_shows_a_frame(scene.directory / "trace"); }, 20s));
     child.signal(signal_number);
-    EXPECT_EQ(child.wait(20s), code) << child.standard_error();
+    EXPECT_EQ(child.wait_for_exit(20s), code) << child.standard_error();
     EXPECT_TRUE(child.standard_output().ends_with(cancel_message)) << child.standard_output();
     EXPECT_TRUE(read_file(scene.directory / "trace").ends_with("\nexit " + std::to_string(code) + "\n"));
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
@@ -250,7 +179,7 @@ void a_signal_while_the_application_is_written(Scene const& scene) {
                 scene.directory);
     ASSERT_TRUE(wait_until([&] { return scene.fsync_began(); }, 20s));
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(20s), 143) << child.standard_error();
+    EXPECT_EQ(child.wait_for_exit(20s), 143) << child.standard_error();
     EXPECT_EQ(read_file(scene.directory / "zhq96-AB.app"), application);
     EXPECT_EQ(scene.entries(), std::vector<std::string>{"zhq96-AB.app"});
 }
@@ -263,7 +192,7 @@ void a_second_signal_while_the_application_is_written(Scene const& scene, bool n
     child.signal(SIGTERM);
     ASSERT_TRUE(wait_until([&] { return child.took(SIGTERM); }, 2s));
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(2s), -SIGTERM) << "ended outright, as SIGTERM ends a process";
+    EXPECT_EQ(child.wait_for_exit(2s), -SIGTERM) << "ended outright, as SIGTERM ends a process";
     EXPECT_EQ(scene.entries(), std::vector<std::string>{});
 }
 
@@ -273,7 +202,7 @@ void sigkill_while_the_application_is_written(Scene const& scene) {
                 scene.directory);
     ASSERT_TRUE(wait_until([&] { return scene.fsync_began(); }, 20s));
     child.signal(SIGKILL);
-    EXPECT_EQ(child.wait(10s), -SIGKILL);
+    EXPECT_EQ(child.wait_for_exit(10s), -SIGKILL);
     EXPECT_EQ(scene.entries(), std::vector<std::string>{"zhq96-AB.app"});
     EXPECT_EQ(read_file(scene.directory / "zhq96-AB.app"), "an older application\r\n");
 }
@@ -284,7 +213,7 @@ void sigkill_in_the_run_leaves_no_dump_temporary(Scene const& scene) {
                 scene.directory);
     ASSERT_TRUE(wait_until([&] { return trace_shows_a_frame(scene.directory / "trace"); }, 20s));
     child.signal(SIGKILL);
-    EXPECT_EQ(child.wait(10s), -SIGKILL);
+    EXPECT_EQ(child.wait_for_exit(10s), -SIGKILL);
     EXPECT_EQ(scene.entries(), (std::vector<std::string>{"dump", "trace"}));
     EXPECT_EQ(read_file(scene.directory / "dump"), "an older screen\n");
 }
@@ -295,9 +224,9 @@ void a_signal_ignored_at_start_stays_ignored(Scene const& scene) {
     Child child(scene.build, launch, scene.directory);
     ASSERT_TRUE(wait_until([&] { return trace_shows_a_frame(scene.directory / "trace"); }, 20s));
     child.signal(SIGHUP);
-    EXPECT_EQ(child.wait(500ms), std::nullopt) << "SIGHUP was ignored when the program started";
+    EXPECT_EQ(child.wait_for_exit(500ms), std::nullopt) << "SIGHUP was ignored when the program started";
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(20s), 143);
+    EXPECT_EQ(child.wait_for_exit(20s), 143);
 }
 
 void the_longest_key_file_runs(Scene const& scene) {
@@ -465,7 +394,7 @@ void a_signal_gets_through_a_trace_nobody_reads(Scene const& scene) {
                 scene.directory);
     ASSERT_TRUE(wait_until([&] { return reader.waiting_bytes() >= 65536; }, 20s)) << "the pipe never filled";
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(10s), 143);
+    EXPECT_EQ(child.wait_for_exit(10s), 143);
     EXPECT_EQ(child.standard_error(),
               "zhqapp: cannot write the trace file trace: interrupted while waiting for its reader\n");
     EXPECT_TRUE(child.standard_output().ends_with(cancel_message));
@@ -478,7 +407,7 @@ void a_signal_gets_through_a_trace_without_reader(Scene const& scene) {
                 scene.directory);
     std::this_thread::sleep_for(300ms);  // waiting in the open
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(10s), 143);
+    EXPECT_EQ(child.wait_for_exit(10s), 143);
     EXPECT_EQ(child.standard_output(), cancel_message);
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
 }
@@ -491,7 +420,7 @@ void a_signal_gets_through_a_standard_output_nobody_reads(Scene const& scene) {
     Child child(scene.build, launch, scene.directory);
     std::this_thread::sleep_for(300ms);  // waiting in the banner's write
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(10s), 143);
+    EXPECT_EQ(child.wait_for_exit(10s), 143);
     EXPECT_TRUE(read_file(scene.directory / "trace").ends_with("\nexit 143\n"));
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
 }
@@ -536,7 +465,7 @@ void a_screen_dump_link_is_replaced_at_the_end(Scene const& scene) {
     EXPECT_EQ(read_file(scene.directory / "target"), "someone else's file\n") << "touched at the start of the run";
     EXPECT_EQ(scene.entries(), (std::vector<std::string>{"dump", "target", "trace"}));
     child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(20s), 143);
+    EXPECT_EQ(child.wait_for_exit(20s), 143);
     EXPECT_EQ(read_file(scene.directory / "target"), "someone else's file\n");
     EXPECT_FALSE(fs::is_symlink(scene.directory / "dump"));
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
@@ -670,7 +599,7 @@ void a_signal_before_the_program_starts(Scene const& scene) {
 
         child.signal(SIGTERM);
 
-        EXPECT_EQ(child.wait(10s), 143) << child.standard_error();
+        EXPECT_EQ(child.wait_for_exit(10s), 143) << child.standard_error();
         if (writer >= 0) close(writer);
         EXPECT_EQ(child.standard_error(), "");
         if (row.waiting == Waiting::reading_a_long_script) {

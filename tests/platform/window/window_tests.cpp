@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/display/font_8x16.h"
+#include "support/files.h"
 #include "support/png_reader.h"
 #include "support/text_lines.h"
 #include "x_session.h"
@@ -150,7 +151,7 @@ protected:
             GTEST_SKIP() << "the window tests need Xvfb, xdotool and ImageMagick's import (" << *missing
                          << " is missing); scripts/setup.sh installs them";
         }
-        if (window_manager() == WindowManager::openbox && !run_command("command -v openbox >/dev/null 2>&1")) {
+        if (window_manager() == WindowManager::openbox && !shell_succeeds("command -v openbox >/dev/null 2>&1")) {
             GTEST_SKIP() << "this test needs the openbox window manager; scripts/setup.sh installs it";
         }
         // Short, so that the prompt and the command fit on one line of the text screen.
@@ -164,11 +165,11 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<std::string> arguments = {"--trace", "trace.txt", "--screen-dump", "screen.txt"};
         for (std::string const& argument : extra_arguments()) arguments.push_back(argument);
-        m_program = std::make_unique<ProgramRun>(arguments, m_directory);
+        m_program = std::make_unique<SpawnedProgram>(program_in_window(arguments, m_directory));
         constexpr auto window_timeout = 30s;
         auto const window = find_window(window_timeout);
         ASSERT_TRUE(window) << "no window appeared in " << window_timeout.count() << " s\n"
-                            << m_program->report() << m_x->report();
+                            << program_report(*m_program) << m_x->report();
         m_window = *window;
         ASSERT_TRUE(xdotool("windowfocus --sync " + m_window));
     }
@@ -190,8 +191,8 @@ protected:
 
     std::filesystem::path trace_file() const { return m_directory / "trace.txt"; }
 
-    static bool xdotool(std::string const& arguments) { return run_command("xdotool " + arguments); }
-    static bool type(std::string const& text) { return run_command("xdotool type --delay 30 '" + text + "'"); }
+    static bool xdotool(std::string const& arguments) { return shell_succeeds("xdotool " + arguments); }
+    static bool type(std::string const& text) { return shell_succeeds("xdotool type --delay 30 '" + text + "'"); }
     static bool press(std::string const& keys) { return xdotool("key --delay 30 " + keys); }
 
     void wait_for_intro() {
@@ -268,7 +269,7 @@ protected:
 
     int exit_code() {
         auto const code = m_program->wait_for_exit(60s);
-        EXPECT_TRUE(code) << "the program did not end by itself";
+        EXPECT_TRUE(code && *code >= 0) << "the program did not end by itself: " << m_program->state();
         return code.value_or(-1);
     }
 
@@ -281,7 +282,7 @@ protected:
 
     std::filesystem::path m_directory;
     std::unique_ptr<XSession> m_x;
-    std::unique_ptr<ProgramRun> m_program;
+    std::unique_ptr<SpawnedProgram> m_program;
     std::string m_window;
 };
 
@@ -299,7 +300,7 @@ TEST_F(InAWindow, TypesAWholeApplication) {
     leave_the_last_screen(8);
     EXPECT_EQ(exit_code(), 0);
 
-    std::string const application = read_whole_file(m_directory / "zhq96-AB.app");
+    std::string const application = read_file(m_directory / "zhq96-AB.app");
     for (char const* line : {" NiCK: tester\r\n", " NaME: Real Name\r\n", "EMaiL: me@example.org\r\n",
                              "  aGE: 27\r\n", "  SeX: M\r\n", "  JoB: Courier\r\n", "Experience? N\r\n",
                              "Qualifications:\r\n     I like plasma\r\n"}) {
@@ -310,9 +311,9 @@ TEST_F(InAWindow, TypesAWholeApplication) {
     // Each key arrived exactly once and in order; F12 did not reach the program.
     std::vector<std::string> const expected = key_lines_for(
         " tester\ra\rb\rReal Name\rme@example.org\r27\rm\ra\rn\rI like plasma\rx");
-    EXPECT_EQ(lines_starting(read_whole_file(trace_file()), "key "), expected);
+    EXPECT_EQ(lines_starting(read_file(trace_file()), "key "), expected);
 
-    std::string const screenshot = read_whole_file(m_directory / "zhqapp-0001.png");
+    std::string const screenshot = read_file(m_directory / "zhqapp-0001.png");
     ASSERT_GE(screenshot.size(), 26u) << "F12 saved no picture";
     auto const byte = [&](int i) { return static_cast<unsigned char>(screenshot[i]); };
     EXPECT_EQ(screenshot.substr(1, 3), "PNG");
@@ -407,7 +408,7 @@ TEST_F(InAWindow, ClosingAfterTheFileIsWrittenFinishesAtOnce) {
     EXPECT_TRUE(std::filesystem::exists(m_directory / "zhq96-AB.app"));
     EXPECT_TRUE(m_program->standard_output().ends_with("\nDCC your application to an op on #zhq!\r\n"));
     // Back in text mode the grey comes back in one step, not in the 42 of the fade.
-    std::string const trace = read_whole_file(trace_file());
+    std::string const trace = read_file(trace_file());
     std::string const after_text_mode = trace.substr(trace.rfind("mode 3\n"));
     EXPECT_EQ(lines_starting(after_text_mode, "dac 7 "), (std::vector<std::string>{"dac 7 0 0 0", "dac 7 42 42 42"}));
 }
@@ -449,7 +450,7 @@ TEST_P(TheLastScreen, StaysWithThePromptUnderItUntilTheUserIsDone) {
     wait_for_prompt(c.prompt_row);
 
     // Written before the window began to hold the screen.
-    std::vector<std::string> const dump = lines_of(read_whole_file(m_directory / "screen.txt"));
+    std::vector<std::string> const dump = lines_of(read_file(m_directory / "screen.txt"));
     ASSERT_EQ(dump.size(), 25u);
     std::vector<std::string> const after_dump(dump.begin() + c.prompt_row - 1, dump.end());
     EXPECT_EQ(after_dump, std::vector<std::string>(26 - c.prompt_row)) << "the dump has more than the program wrote";
@@ -483,7 +484,7 @@ TEST_P(TheLastScreen, StaysWithThePromptUnderItUntilTheUserIsDone) {
     } else {
         EXPECT_EQ(exit_code(), c.exit_code);
     }
-    EXPECT_TRUE(read_whole_file(trace_file()).ends_with("exit " + std::to_string(c.exit_code) + "\n"));
+    EXPECT_TRUE(read_file(trace_file()).ends_with("exit " + std::to_string(c.exit_code) + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -691,11 +692,13 @@ TEST_F(InAWindow, ThePointerHidesWhileTypingAndComesBackWhenMoved) {
     go_to_form();
     // Away from where X put the pointer, in the middle of the screen: moved there, it is shown.
     ASSERT_TRUE(xdotool("mousemove --window " + m_window + " 100 100"));
-    ASSERT_TRUE(wait_until([] { return !pointer_invisible(); }, 10s)) << "no pointer over the window to begin with";
+    ASSERT_TRUE(wait_until([] { return !pointer_invisible(); }, 10s, x_poll_interval))
+        << "no pointer over the window to begin with";
     ASSERT_TRUE(type("ab"));
-    EXPECT_TRUE(wait_until(pointer_invisible, 10s)) << "typing left the pointer over the picture";
+    EXPECT_TRUE(wait_until(pointer_invisible, 10s, x_poll_interval)) << "typing left the pointer over the picture";
     ASSERT_TRUE(xdotool("mousemove_relative 5 5"));
-    EXPECT_TRUE(wait_until([] { return !pointer_invisible(); }, 10s)) << "moving the mouse did not bring it back";
+    EXPECT_TRUE(wait_until([] { return !pointer_invisible(); }, 10s, x_poll_interval))
+        << "moving the mouse did not bring it back";
     close_window(m_window);
     EXPECT_EQ(exit_code(), 0);
 }
@@ -722,7 +725,7 @@ class UnderAWindowManager : public InAWindow {
 TEST_F(UnderAWindowManager, TheWindowGetsNoSmallerThan320By240) {
     wait_for_intro();
     ASSERT_TRUE(xdotool("windowsize " + m_window + " 100 100"));
-    EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{320, 240}; }, 10s))
+    EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{320, 240}; }, 10s, x_poll_interval))
         << window_size(m_window).width << "x" << window_size(m_window).height;
     EXPECT_TRUE(wait_for_screen(m_window, [](Screenshot const& s) { return shows_plasma(s, {0, 0, 320, 240}); }, 10s))
         << "no picture in the smallest window";
@@ -735,16 +738,16 @@ TEST_F(UnderAWindowManager, F11TogglesFullScreenAsAltEnterDoesAndNeitherReachesT
     for (char const* key : {"F11", "alt+Return"}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(press(key));
-        EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{1280, 1024}; }, 10s))
+        EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{1280, 1024}; }, 10s, x_poll_interval))
             << "not full screen";
         ASSERT_TRUE(press(key));
-        EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{960, 720}; }, 10s))
+        EXPECT_TRUE(wait_until([&] { return window_size(m_window) == WindowSize{960, 720}; }, 10s, x_poll_interval))
             << "not back in the window";
     }
     ASSERT_TRUE(press("Escape"));
     leave_the_last_screen(3);
     EXPECT_EQ(exit_code(), 0);
-    EXPECT_EQ(lines_starting(read_whole_file(trace_file()), "key "), key_lines_for(" \x1b"));
+    EXPECT_EQ(lines_starting(read_file(trace_file()), "key "), key_lines_for(" \x1b"));
 }
 
 TEST_F(InAWindow, AHeldKeyRepeats) {
@@ -754,7 +757,7 @@ TEST_F(InAWindow, AHeldKeyRepeats) {
     leave_the_last_screen(3);
     EXPECT_EQ(exit_code(), 0);
     // The X server repeats a held key 25 times a second after 660 ms: some 20 times here.
-    EXPECT_GE(lines_starting(read_whole_file(trace_file()), "key 120").size(), 5u);
+    EXPECT_GE(lines_starting(read_file(trace_file()), "key 120").size(), 5u);
 }
 
 TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndEndsWithCode2) {
@@ -771,7 +774,7 @@ TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndEndsWithCode2) {
         } else {
             unsetenv("SDL_VIDEODRIVER");
         }
-        ProgramRun program({}, directory);
+        SpawnedProgram program(program_in_window({}, directory));
         EXPECT_EQ(program.wait_for_exit(30s), 2);
         std::string const error = program.standard_error();
         ASSERT_EQ(lines_of(error).size(), 1u) << error;

@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/files.h"
+
 namespace {
 
 void send_output_to(char const* path, int descriptor) {
@@ -59,7 +61,7 @@ int ppm_number(std::string const& data, std::size_t& at) {
 
 std::optional<std::string> missing_x_tool() {
     for (char const* tool : {"Xvfb", "xdotool", "import"}) {
-        if (!run_command(std::string("command -v ") + tool + " >/dev/null 2>&1")) return tool;
+        if (!shell_succeeds(std::string("command -v ") + tool + " >/dev/null 2>&1")) return tool;
     }
     return std::nullopt;
 }
@@ -102,7 +104,7 @@ bool window_manager_shows_windows(std::chrono::milliseconds timeout) {
             }
             return false;
         },
-        timeout);
+        timeout, x_poll_interval);
     XDestroyWindow(display, window);
     XCloseDisplay(display);
     return shown;
@@ -125,13 +127,7 @@ std::optional<int> ChildProcess::exit_code() {
 std::string ChildProcess::state() {
     if (m_pid <= 0) return "not started";
     if (running()) return "running";
-    if (WIFEXITED(m_status)) return "ended with exit code " + std::to_string(WEXITSTATUS(m_status));
-    if (WIFSIGNALED(m_status)) {
-        int const signal = WTERMSIG(m_status);
-        char const* name = sigabbrev_np(signal);
-        return "ended by signal " + std::to_string(signal) + (name ? std::string(" (SIG") + name + ")" : "");
-    }
-    return "ended";
+    return how_it_ended(m_status);
 }
 
 void ChildProcess::stop(int signal) {
@@ -143,18 +139,20 @@ void ChildProcess::stop(int signal) {
 
 namespace {
 
-// A file's text for a failure message, indented under its heading.
-std::string indented_output(std::filesystem::path const& path) {
-    std::string const text = read_whole_file(path);
+// Text for a failure message, indented under its heading.
+std::string indented(std::string const& text) {
     if (text.empty()) return "  (nothing)\n";
-    std::string indented;
+    std::string lines;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t const end = std::min(text.find('\n', at), text.size());
-        indented += "  " + text.substr(at, end - at) + "\n";
+        lines += "  " + text.substr(at, end - at) + "\n";
         at = end + 1;
     }
-    return indented;
+    return lines;
 }
+
+// A file's text for a failure message, indented under its heading.
+std::string indented_output(std::filesystem::path const& path) { return indented(read_file(path)); }
 
 }  // namespace
 
@@ -199,9 +197,9 @@ XSession::XSession(WindowManager window_manager, std::filesystem::path log_direc
     }
     m_window_manager = ChildProcess(manager);
     // A window of its own, mapped again until openbox shows one, tells when it has started.
-    if (!wait_until(window_manager_running, std::chrono::seconds(20)) ||
+    if (!wait_until(window_manager_running, std::chrono::seconds(20), x_poll_interval) ||
         !wait_until([] { return window_manager_shows_windows(std::chrono::milliseconds(500)); },
-                    std::chrono::seconds(20))) {
+                    std::chrono::seconds(20), x_poll_interval)) {
         std::string const seen = report();
         stop();
         throw std::runtime_error("openbox did not start\n" + seen);
@@ -224,69 +222,44 @@ std::string XSession::report() {
         text += "the window manager (openbox): " + m_window_manager.state() + "; it said:\n" +
                 indented_output(m_log_directory / "openbox.log");
     }
-    std::string windows;
-    if (m_server.running() && run_command("xwininfo -root -tree 2>&1 | head -n 40", &windows)) {
-        text += "the windows on the display:\n" + windows;
+    if (m_server.running()) {
+        if (auto const windows = shell_output("xwininfo -root -tree 2>&1 | head -n 40")) {
+            text += "the windows on the display:\n" + *windows;
+        }
     }
     return text;
 }
 
-ProgramRun::ProgramRun(std::vector<std::string> const& arguments, std::filesystem::path directory)
-    : m_directory(std::move(directory)) {
-    pid_t const pid = fork();
-    if (pid == 0) {
-        if (chdir(m_directory.c_str()) != 0) _exit(127);
-        send_output_to("stdout.txt", STDOUT_FILENO);
-        send_output_to("stderr.txt", STDERR_FILENO);
-        int const nothing = open("/dev/null", O_RDONLY);
-        dup2(nothing, STDIN_FILENO);
-        // X's libraries, unloaded when SDL shuts down, leave blocks behind that a sanitizer build's leak checker
-        // cannot name; the program's own code is leak-checked by the headless tests.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        std::vector<std::string> words = {ZHQAPP_BINARY};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        execv(ZHQAPP_BINARY, argv_of(words).data());
-        _exit(127);
-    }
-    m_process = ChildProcess(pid);
+ProgramStart program_in_window(std::vector<std::string> const& arguments, std::filesystem::path const& directory) {
+    ProgramStart start{ZHQAPP_BINARY, arguments, directory, directory};
+    start.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    return start;
 }
 
-ProgramRun::~ProgramRun() { m_process.stop(SIGKILL); }
-
-std::optional<int> ProgramRun::wait_for_exit(std::chrono::seconds timeout) {
-    if (!wait_until([this] { return !running(); }, timeout)) {
-        m_process.stop(SIGKILL);
-        return std::nullopt;
-    }
-    return m_process.exit_code();
+std::string program_report(SpawnedProgram& program) {
+    std::string const error = program.standard_error();
+    return "the program: " + program.state() + "; its standard error:\n" + indented(error);
 }
 
-std::string ProgramRun::standard_output() const { return read_whole_file(m_directory / "stdout.txt"); }
-
-std::string ProgramRun::standard_error() const { return read_whole_file(m_directory / "stderr.txt"); }
-
-std::string ProgramRun::report() {
-    return "the program: " + m_process.state() + "; its standard error:\n" +
-           indented_output(m_directory / "stderr.txt");
-}
-
-bool run_command(std::string const& command, std::string* output) {
+std::optional<std::string> shell_output(std::string const& command) {
     std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return false;
+    if (!pipe) return std::nullopt;
     std::string text;
     char buffer[65536];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
     int const status = pclose(pipe);
-    if (output) *output = std::move(text);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text;
 }
 
+bool shell_succeeds(std::string const& command) { return shell_output(command).has_value(); }
+
 std::optional<std::string> find_window(std::chrono::seconds timeout) {
-    std::string found;
     std::string const command = "timeout " + std::to_string(timeout.count()) +
                                 " xdotool search --sync --onlyvisible --classname '^zhqapp$' 2>/dev/null";
-    if (!run_command(command, &found)) return std::nullopt;
-    std::string const first = found.substr(0, found.find('\n'));
+    std::optional<std::string> const found = shell_output(command);
+    if (!found) return std::nullopt;
+    std::string const first = found->substr(0, found->find('\n'));
     if (first.empty()) return std::nullopt;
     return first;
 }
@@ -355,19 +328,12 @@ bool pointer_invisible() {
     return invisible;
 }
 
-bool wait_until(std::function<bool()> const& condition, std::chrono::milliseconds timeout) {
-    auto const deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 Screenshot capture_window(std::string const& window) {
     Screenshot shot;
-    std::string data;
-    if (!run_command("import -window " + window + " -depth 8 ppm:- 2>/dev/null", &data)) return shot;
+    std::optional<std::string> const captured =
+        shell_output("import -window " + window + " -depth 8 ppm:- 2>/dev/null");
+    if (!captured) return shot;
+    std::string const& data = *captured;
     if (data.size() < 2 || data[0] != 'P' || data[1] != '6') return shot;
     std::size_t at = 2;
     int const width = ppm_number(data, at);
@@ -408,11 +374,4 @@ void close_window(std::string const& window) {
     XSendEvent(display, target, False, NoEventMask, &event);
     XFlush(display);
     XCloseDisplay(display);
-}
-
-std::string read_whole_file(std::filesystem::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Test harness for the program in a real window: an X server of the test's own (Xvfb on a free display), the
-// program as a child process, and looks at the window through the X tools (xdotool, ImageMagick's import).
+// program started by support/program_process, and looks at the window through the X tools (xdotool,
+// ImageMagick's import).
 
 #include <sys/types.h>
 
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/program_process.h"
 
 // Whether Xvfb, xdotool and import are installed; if not, says which is missing.
 std::optional<std::string> missing_x_tool();
@@ -62,28 +65,14 @@ private:
     ChildProcess m_window_manager;
 };
 
-// The program, started in a directory with its standard output and error going to files there, in this
-// process's environment.
-class ProgramRun {
-public:
-    ProgramRun(std::vector<std::string> const& arguments, std::filesystem::path directory);
-    ~ProgramRun();  // kills the program if it still runs
-    ProgramRun(ProgramRun const&) = delete;
-    ProgramRun& operator=(ProgramRun const&) = delete;
+// The program started in its directory, in this process's environment, with its standard output and error in
+// the files out and err there. X's libraries, unloaded when SDL shuts down, leave blocks behind that a
+// sanitizer build's leak checker cannot name, so it does not look for leaks; the program's own code is
+// leak-checked by the headless tests.
+ProgramStart program_in_window(std::vector<std::string> const& arguments, std::filesystem::path const& directory);
 
-    pid_t pid() const { return m_process.pid(); }
-    // The exit code, or nothing if the program did not end in time (it is then killed) or died of a signal.
-    std::optional<int> wait_for_exit(std::chrono::seconds timeout);
-    bool running() { return m_process.running(); }
-    std::string standard_output() const;
-    std::string standard_error() const;
-    // For a failing test: whether the program still runs or how it ended, and its standard error.
-    std::string report();
-
-private:
-    std::filesystem::path m_directory;
-    ChildProcess m_process;
-};
+// For a failing test: whether the program still runs or how it ended, and its standard error.
+std::string program_report(SpawnedProgram& program);
 
 struct Screenshot {
     int width = 0, height = 0;
@@ -98,8 +87,14 @@ struct Screenshot {
     }
 };
 
-// The output of a shell command, and whether it succeeded.
-bool run_command(std::string const& command, std::string* output = nullptr);
+// Whether a shell command succeeded.
+bool shell_succeeds(std::string const& command);
+
+// What a shell command wrote on its standard output; nothing when it failed.
+std::optional<std::string> shell_output(std::string const& command);
+
+// How often the tests look again at the display or the window: each look is a round trip to the X server.
+constexpr std::chrono::milliseconds x_poll_interval{50};
 
 // The program's window once it is mapped, by its class; nothing if it does not appear in time.
 std::optional<std::string> find_window(std::chrono::seconds timeout);
@@ -119,9 +114,6 @@ WindowSize window_size(std::string const& window);
 // Whether the mouse pointer shows nothing where it stands (as over a window that hid it), as X draws it now.
 bool pointer_invisible();
 
-// Waits until the condition holds; whether it did before the timeout.
-bool wait_until(std::function<bool()> const& condition, std::chrono::milliseconds timeout);
-
 // The window's contents as they are now (empty when the capture fails).
 Screenshot capture_window(std::string const& window);
 
@@ -131,5 +123,3 @@ std::optional<Screenshot> wait_for_screen(std::string const& window, std::functi
 
 // Asks the window to close, as a window manager's close button does.
 void close_window(std::string const& window);
-
-std::string read_whole_file(std::filesystem::path const& path);
