@@ -305,6 +305,15 @@ void the_application_is_synced_before_it_has_its_name(Scene const& scene) {
     EXPECT_EQ(read_file(scene.scratch / "fsync-mark"), "file\ndirectory\n");
 }
 
+// Whether the ordinary user may run this build at all: a build under a folder that only its owner may enter
+// (root's home, say) is out of that user's reach.
+bool ordinary_user_can_run(Build build, fs::path const& directory) {
+    Launch version{{"--version"}};
+    version.user = ordinary_user;
+    SpawnedProgram probe(start_of(build, version, directory));
+    return probe.started() && probe.wait_for_exit(30s) == 0;
+}
+
 void a_protected_file_is_refused(Scene const& scene) {
     struct Row {
         char const* name;
@@ -321,6 +330,11 @@ void a_protected_file_is_refused(Scene const& scene) {
         SCOPED_TRACE(row.name);
         if (row.as_ordinary_user && geteuid() != 0) {
             std::cout << "[ skipped  ] " << row.name << ": the test must run as root to run a program as another user\n";
+            continue;
+        }
+        if (row.as_ordinary_user && !ordinary_user_can_run(scene.build, scene.directory)) {
+            std::cout << "[ skipped  ] " << row.name << ": the ordinary user (" << ordinary_user
+                      << ") cannot run " << binary_of(scene.build).string() << " where it lies\n";
             continue;
         }
         fs::path const name = scene.directory / "zhq96-AB.app";
