@@ -125,7 +125,15 @@ TEST(SpawnedProgram, StartsAsACarelessOrUnusualCallerWould) {
     closed.closed_descriptors = {0, 2};
     SpawnedProgram sleeper(closed);
     ASSERT_TRUE(sleeper.started()) << sleeper.state();
-    fs::path const descriptors = "/proc/" + std::to_string(sleeper.pid()) + "/fd";
+    // The loader opens and closes files on the lowest free descriptors while sleep starts: look once it sleeps.
+    fs::path const process = "/proc/" + std::to_string(sleeper.pid());
+    ASSERT_TRUE(wait_until(
+        [&] {
+            std::string const stat = read_file(process / "stat");
+            return stat.find("(sleep) S") != std::string::npos;
+        },
+        10s));
+    fs::path const descriptors = process / "fd";
     EXPECT_FALSE(fs::exists(descriptors / "0"));
     EXPECT_TRUE(fs::exists(descriptors / "1"));
     EXPECT_FALSE(fs::exists(descriptors / "2"));
