@@ -243,24 +243,23 @@ var ZhqPageLibrary = {
         page.wake = null;
         wakeUp();
       }
+      // A timer takes whole milliseconds and drops the fraction: rounded up, it never comes before the
+      // deadline, so the browser's thread is never held in a wait of its own.
+      function arm() {
+        timer = setTimeout(check, Math.max(0, Math.ceil(deadline - performance.now())));
+      }
       function check() {
         timer = null;
-        var left = deadline - performance.now();
-        // A timer for less than a millisecond would come late: the rest is waited here.
-        if (left < 1) {
-          while (performance.now() < deadline) {}
-          finish();
-        } else {
-          timer = setTimeout(check, left);
-        }
+        if (performance.now() >= deadline) finish();
+        else arm();
       }
       if (!wake_on_input) {
-        timer = setTimeout(check, Math.max(0, deadline - performance.now()));
+        arm();
       } else if (page.events.length > 0 || page.closeRequested) {
         timer = setTimeout(finish, 0);  // input came while the program ran: only a turn for the browser
       } else {
         page.wake = finish;
-        timer = setTimeout(check, Math.max(0, deadline - performance.now()));
+        arm();
       }
     });
   },
