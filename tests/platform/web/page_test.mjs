@@ -319,6 +319,17 @@ async function expectFavicon(page) {
 
 const closingLine = 'DCC your application to an op on #zhq!';
 
+// Where the picture sits on the page, in CSS pixels, and whether the screen's focus outline stays clear of it.
+async function pictureBox(page) {
+  return page.evaluate(() => {
+    const picture = document.getElementById('picture').getBoundingClientRect();
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    return {left: picture.left, top: picture.top, width: picture.width, height: picture.height,
+            clearOfOutline: picture.left >= screen.left + 1 && picture.right <= screen.right - 1 &&
+                            picture.top >= screen.top + 1 && picture.bottom <= screen.bottom - 1};
+  });
+}
+
 // The walk through the stages: the hint line says what to do at each, a screen reader hears each question and
 // finds the typed answer in the text box, the page asks before a leave only while an application is in hand.
 for (const [name, typist] of Object.entries(typists)) {
@@ -333,6 +344,8 @@ for (const [name, typist] of Object.entries(typists)) {
     } else {
       assert.equal(await page.locator('#keyboard').isVisible(), false, 'a keyboard button without a touch screen');
     }
+    const boxAtTheStart = await pictureBox(page);
+    assert.ok(boxAtTheStart.clearOfOutline, `the picture covers the focus outline: ${JSON.stringify(boxAtTheStart)}`);
     await goToForm(page);
     assert.match(await hint(page), /type your answer, Enter to go on, Esc cancels/i);
     // The nick's keys, up to its Enter: the question and the answer so far.
@@ -360,6 +373,8 @@ for (const [name, typist] of Object.entries(typists)) {
     await page.keyboard.press('k');
     await page.waitForFunction(() => document.getElementById('hint').textContent.includes('has ended'));
     assert.match(await hint(page), new RegExp(expected.name));
+    // The hint lines and the offered file moved nothing: the picture is where it was at the start.
+    assert.deepEqual(await pictureBox(page), boxAtTheStart);
     // The program's output, as the transcript holds it.
     const output = await page.locator('#output').textContent();
     assert.equal(output, expected.output.replaceAll('\r\n', '\n'));
