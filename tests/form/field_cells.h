@@ -1,6 +1,8 @@
 #pragma once
-// Reading what the form shows: a font whose glyphs all differ and glow little beyond their cells, and a reading
-// of each cell as the character and colour it was drawn with.
+// Reading what the form shows: a font whose glyphs all differ and glow little beyond their cells, a fixture that
+// puts it and a frame buffer in place, and a reading of each cell as the character and colour it was drawn with.
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
@@ -9,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "control/services/memory_blocks.h"
+#include "graphics/text_renderer.h"
 #include "support/reference_drawing.h"
 
 namespace field_cells {
@@ -27,6 +31,23 @@ inline Font middle_bar_font() {
     }
     return font;
 }
+
+// The frame buffer the form draws into, filled with `background`, and the middle-bar font, in place for one test.
+class FormMemoryTest : public ::testing::Test {
+protected:
+    explicit FormMemoryTest(std::uint8_t background) : m_frame(64000, background) {}
+    void SetUp() override {
+        g_frame_buffer = m_frame.data();
+        g_font_glyphs = m_font.data();
+    }
+    void TearDown() override {
+        g_frame_buffer = nullptr;
+        g_font_glyphs = nullptr;
+    }
+
+    Font m_font = middle_bar_font();
+    std::vector<std::uint8_t> m_frame;
+};
 
 using Cell = std::array<std::uint8_t, 8 * 14>;
 

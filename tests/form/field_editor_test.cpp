@@ -21,16 +21,9 @@ namespace {
 
 using namespace field_cells;
 
-class FieldEditorTest : public ::testing::Test {
+class FieldEditorTest : public FormMemoryTest {
 protected:
-    void SetUp() override {
-        g_frame_buffer = m_frame.data();
-        g_font_glyphs = m_font.data();
-    }
-    void TearDown() override {
-        g_frame_buffer = nullptr;
-        g_font_glyphs = nullptr;
-    }
+    FieldEditorTest() : FormMemoryTest(0) {}
 
     // Runs the editor on these keys; the exit code if the program ended (3: the script ran out while the
     // editor waited for a key), or -1 if the editor returned.
@@ -41,8 +34,6 @@ protected:
 
     std::size_t shows() const { return trace_lines(m_installed->trace.str(), "show").size(); }
 
-    Font m_font = middle_bar_font();
-    std::vector<std::uint8_t> m_frame = std::vector<std::uint8_t>(64000, 0);
     std::optional<InstalledMachine> m_installed;
 };
 

@@ -96,16 +96,9 @@ void expect_melt_passes(std::vector<Frame> const& frames, std::size_t first, int
     }
 }
 
-class QuestionnaireTest : public ::testing::Test {
+class QuestionnaireTest : public FormMemoryTest {
 protected:
-    void SetUp() override {
-        g_frame_buffer = m_frame.data();
-        g_font_glyphs = m_font.data();
-    }
-    void TearDown() override {
-        g_frame_buffer = nullptr;
-        g_font_glyphs = nullptr;
-    }
+    QuestionnaireTest() : FormMemoryTest(0x2A) {}  // what the intro left
 
     // Runs the form on these keys: the exit code if the program ended (3: it waited for a key the script does
     // not have), or -1 if the form returned.
@@ -129,8 +122,6 @@ protected:
 
     ScratchWorkingDirectory m_working_directory{"questionnaire"};
     fs::path const& m_directory = m_working_directory.path();
-    Font m_font = middle_bar_font();
-    std::vector<std::uint8_t> m_frame = std::vector<std::uint8_t>(64000, 0x2A);  // what the intro left
     std::optional<FormMachine> m_machine;
 };
 
