@@ -23,18 +23,22 @@ void prompt(int col, int row, char const* text) {
     report_question(text);
 }
 
-// A one-letter answer, offered again in the same field until it is one of the accepted capitals. An empty
-// answer leaves 0, which is never among them. The screen keeps the question for each new attempt; a reader of
-// the screen is told it again.
-void ask_letter(int col, int row, char& answer, std::string_view accepted,
-                std::initializer_list<char const*> question) {
-    for (bool first = true;; first = false) {
-        if (!first) {
-            for (char const* line : question) report_question(line);
-        }
+// A line of the form: where it stands and what it says.
+struct FormLine {
+    int col, row;
+    char const* text;
+};
+
+// A one-letter question, its lines drawn first, and its answer offered again in the same field until it is one
+// of the accepted capitals. An empty answer leaves 0, which is never among them. The screen keeps the question
+// for each new attempt; a reader of the screen is told it again.
+void ask_letter(int col, int row, char& answer, std::string_view accepted, std::initializer_list<FormLine> question) {
+    for (FormLine const& line : question) prompt(line.col, line.row, line.text);
+    for (;;) {
         answer = 1;
         edit_field(col, row, &answer);
         if (accepted.find(answer) != std::string_view::npos) return;
+        for (FormLine const& line : question) report_question(line.text);
     }
 }
 
@@ -60,11 +64,9 @@ void run_form() {
     edit_field(17, 2, answers.nick);
 
     // Pixel rows 52 to 59: the middle of text row 3, where each initial's prompt and letter stood.
-    prompt(0, 3, "First initial  :");
-    ask_letter(17, 3, answers.app_file_name[first_initial_position], letters, {"First initial  :"});
+    ask_letter(17, 3, answers.app_file_name[first_initial_position], letters, {{0, 3, "First initial  :"}});
     clear_pixel_rows(52, 60);
-    prompt(0, 3, "Second initial :");
-    ask_letter(17, 3, answers.app_file_name[second_initial_position], letters, {"Second initial :"});
+    ask_letter(17, 3, answers.app_file_name[second_initial_position], letters, {{0, 3, "Second initial :"}});
     clear_pixel_rows(52, 60);
 
     prompt(0, 3, "Your real name :");
@@ -76,17 +78,14 @@ void run_form() {
     prompt(20, 5, "Sex:");
     edit_field(25, 5, answers.sex);
 
-    static constexpr char const* position_menu[] = {"What position?", "a) Courier, b) Trader, c) Artist",
-                                                    "d) Site Op, e) HTML Editor, f) Other"};
-    prompt(0, 7, position_menu[0]);
-    prompt(0, 8, position_menu[1]);
-    prompt(0, 9, position_menu[2]);
-    ask_letter(15, 7, answers.position[0], "ABCDEF", {position_menu[0], position_menu[1], position_menu[2]});
+    ask_letter(15, 7, answers.position[0], "ABCDEF",
+               {{0, 7, "What position?"},
+                {0, 8, "a) Courier, b) Trader, c) Artist"},
+                {0, 9, "d) Site Op, e) HTML Editor, f) Other"}});
     // Pixel rows 120 to 149: the two menu lines and the top of text row 10.
     clear_pixel_rows(120, 150);
 
-    prompt(0, 9, "Do you have experience?");
-    ask_letter(24, 9, answers.experience[0], "YN", {"Do you have experience?"});
+    ask_letter(24, 9, answers.experience[0], "YN", {{0, 9, "Do you have experience?"}});
     if (answers.experience[0] == 'Y') {
         prompt(0, 10, "Please explain briefly:");
         edit_field(0, 11, answers.details);

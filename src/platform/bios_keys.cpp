@@ -3,11 +3,6 @@
 #include "platform/cp437.h"
 #include "platform/pc.h"
 
-namespace {
-
-
-}  // namespace
-
 FrontEndKey BiosKeyboard::key_down(KeyDown const& key, KeyBuffer& keys) {
     if (key.kind == KeyKind::modifier) return FrontEndKey::none;
     settle(keys);
