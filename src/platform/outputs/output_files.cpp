@@ -20,6 +20,13 @@ namespace {
 
 constexpr std::string_view interrupted_reason = "interrupted while waiting for its reader";
 
+// A write loop that gave up because the user asked to close (EINTR) ends the output as interrupted, which
+// lets the run end as asked; any other error is a failure of the output.
+[[noreturn]] void fail_output(std::string const& start, int error) {
+    if (error == EINTR) throw OutputInterrupted(start + std::string(interrupted_reason));
+    throw OutputFailure(start + std::strerror(error));
+}
+
 constexpr long reader_poll_nanoseconds = 10'000'000;
 
 // Opens the file to write it from the start. A FIFO without a reader is waited for a little at a time, so that
@@ -94,12 +101,9 @@ void TraceFile::Buffer::write_out() {
 }
 
 void TraceFile::Buffer::fail() {
-    std::string const start = "cannot write the trace file " + printable_text(m_path.string()) + ": ";
-    if (errno == EINTR) {
-        m_given_up = true;
-        throw OutputInterrupted(start + std::string(interrupted_reason));
-    }
-    throw OutputFailure(start + std::strerror(errno));
+    int const error = errno;
+    m_given_up = error == EINTR;
+    fail_output("cannot write the trace file " + printable_text(m_path.string()) + ": ", error);
 }
 
 ScreenDumpFile::ScreenDumpFile(std::filesystem::path path) : m_path(std::move(path)) {
@@ -140,13 +144,15 @@ void ScreenDumpFile::run_ended(Machine const& machine) {
         return;
     }
     int const descriptor = open_for_writing(m_path);
-    if (descriptor < 0) fail(std::strerror(errno));
+    if (descriptor < 0) fail_output(failure_start(), errno);
     bool const written = write_all(descriptor, dump);
-    std::string const reason = std::strerror(errno);
-    if (close(descriptor) != 0 && written) fail(std::strerror(errno));
-    if (!written) fail(reason);
+    int const write_error = errno;
+    if (close(descriptor) != 0 && written) fail_output(failure_start(), errno);
+    if (!written) fail_output(failure_start(), write_error);
 }
 
-void ScreenDumpFile::fail(std::string const& reason) const {
-    throw OutputFailure("cannot write the screen dump " + printable_text(m_path.string()) + ": " + reason);
+std::string ScreenDumpFile::failure_start() const {
+    return "cannot write the screen dump " + printable_text(m_path.string()) + ": ";
 }
+
+void ScreenDumpFile::fail(std::string const& reason) const { throw OutputFailure(failure_start() + reason); }

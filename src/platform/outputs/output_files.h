@@ -56,6 +56,7 @@ public:
     void run_ended(Machine const& machine) override;
 
 private:
+    std::string failure_start() const;
     [[noreturn]] void fail(std::string const& reason) const;
 
     std::filesystem::path m_path;

@@ -426,6 +426,21 @@ void a_signal_gets_through_a_trace_without_reader(Scene const& scene) {
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
 }
 
+// The screen dump is written as the run ends: into a FIFO nobody opens, the signal that ended the run also
+// ends the wait for a reader, and the run still ends as the signal asked.
+void a_signal_gets_through_a_screen_dump_without_reader(Scene const& scene) {
+    ASSERT_EQ(mkfifo((scene.directory / "dump").c_str(), 0644), 0);
+    Child child(scene.build, {{"--headless", "--keys", long_intro, "--trace", "trace", "--screen-dump", "dump"}},
+                scene.directory);
+    std::this_thread::sleep_for(300ms);  // in the intro
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait_for_exit(10s), 143);
+    EXPECT_TRUE(child.standard_output().ends_with(cancel_message));
+    EXPECT_EQ(child.standard_error(),
+              "zhqapp: cannot write the screen dump dump: interrupted while waiting for its reader\n");
+    EXPECT_TRUE(read_file(scene.directory / "trace").ends_with("\nexit 143\n"));
+}
+
 void a_signal_gets_through_a_standard_output_nobody_reads(Scene const& scene) {
     fs::path const fifo = scene.scratch / "out";
     StalledReader const reader(fifo, true);
@@ -689,6 +704,7 @@ Case const cases[] = {
     {"AReplacedFileKeepsItsModeAndOwner", nullptr, a_replaced_file_keeps_its_mode_and_owner},
     {"ASignalGetsThroughATraceNobodyReads", node_one_thread, a_signal_gets_through_a_trace_nobody_reads},
     {"ASignalGetsThroughATraceWithoutReader", node_one_thread, a_signal_gets_through_a_trace_without_reader},
+    {"ASignalGetsThroughAScreenDumpWithoutReader", node_one_thread, a_signal_gets_through_a_screen_dump_without_reader},
     {"ASignalGetsThroughAStandardOutputNobodyReads", node_one_thread,
      a_signal_gets_through_a_standard_output_nobody_reads},
     {"HelpAndVersionIntoAFullDevice", nullptr, help_and_version_into_a_full_device},
