@@ -66,7 +66,7 @@ check: configure
 	bash scripts/check-includes.sh
 	bash scripts/check-tests-listed.sh
 	cmake --build $(BUILD) -j $(JOBS) --target zhq_unit_tests
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit -E '^house\.check-'
 
 # check first, so that a failing unit test stops the run before the long steps.
 test: check
@@ -75,7 +75,7 @@ test: check
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 	$(MAKE) --no-print-directory aarch64
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE unit
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE web
 
 # make test on a bare Debian 12 root made with debootstrap, from the committed HEAD: long, so not part of test.

@@ -145,11 +145,11 @@ TEST(SpawnedProgram, StartsAsACarelessOrUnusualCallerWould) {
     SpawnedProgram survivor(hangup);
     EXPECT_EQ(survivor.wait_for_exit(10s), 0);
     EXPECT_EQ(survivor.standard_output(), "survived\n");
+}
 
-    if (geteuid() != 0) {
-        std::cout << "[ skipped  ] running as another user: the test must run as root\n";
-        return;
-    }
+TEST(SpawnedProgram, RunsAsAnotherUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+    fs::path const directory = scratch_directory("process-other-user");
     ProgramStart other_user = shell("id -u; id -g; id -G", directory);
     other_user.user = 65534;
     SpawnedProgram nobody(other_user);

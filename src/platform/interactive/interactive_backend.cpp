@@ -110,18 +110,13 @@ void InteractiveBackend::show(Machine const& machine) {
 }
 
 FrontEndKey InteractiveBackend::on_key_down(KeyDown const& key, bool repeat) {
-    if (!m_kept_screen) {
-        FrontEndKey const front_end = m_keyboard.key_down(key, m_typed);
-        if (front_end != FrontEndKey::none) act_on(front_end, *m_looked_at, blink_now());
-        return front_end;
-    }
     // On the kept screen a key of the user's own ends it; the front end's keys, the modifiers and a key held
     // down since before do not.
-    if (m_hold_over || repeat) return FrontEndKey::none;
+    if (m_kept_screen && (m_hold_over || repeat)) return FrontEndKey::none;
     KeyBuffer unread;
-    FrontEndKey const front_end = m_keyboard.key_down(key, unread);
-    if (front_end != FrontEndKey::none) act_on(front_end, *m_kept_screen, blink_now());
-    m_hold_over = front_end == FrontEndKey::none && key.kind != KeyKind::modifier;
+    FrontEndKey const front_end = m_keyboard.key_down(key, m_kept_screen ? unread : m_typed);
+    if (front_end != FrontEndKey::none) act_on(front_end, *m_looked_at);
+    if (m_kept_screen) m_hold_over = front_end == FrontEndKey::none && key.kind != KeyKind::modifier;
     return front_end;
 }
 

@@ -49,7 +49,7 @@ protected:
     // Draws the machine with the text blink in force; display_lost when it must be drawn whole.
     virtual void paint(Machine const& machine, TextBlink blink, bool display_lost) = 0;
     // A key of the back-end's own (full screen, a screenshot of what is shown), which the program never sees.
-    virtual void act_on(FrontEndKey key, Machine const& shown, TextBlink blink) = 0;
+    virtual void act_on(FrontEndKey key, Machine const& shown) = 0;
     // The screen the user is left with once the run has ended by itself; none when the back-end keeps none and
     // the run's last picture simply stays.
     virtual std::optional<Machine> screen_to_keep(Machine const&) { return std::nullopt; }

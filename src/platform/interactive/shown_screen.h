@@ -13,7 +13,6 @@ class ShownScreen {
 public:
     bool out_of_date(Machine const& machine, TextBlink blink) const;
     void shown(Machine const& machine, TextBlink blink);
-    void forget() { m_shown.reset(); }  // the display lost what it showed, so the next look draws again
 
 private:
     struct State {

@@ -85,7 +85,7 @@ private:
         }
     }
 
-    void act_on(FrontEndKey key, Machine const&, TextBlink) override {
+    void act_on(FrontEndKey key, Machine const&) override {
         if (key == FrontEndKey::toggle_fullscreen) zhq_page_toggle_fullscreen();
     }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 #include <optional>
 #include <thread>
 
@@ -120,14 +120,14 @@ private:
         m_shown_notice = notice;
     }
 
-    void act_on(FrontEndKey key, Machine const& shown, TextBlink blink) override {
+    void act_on(FrontEndKey key, Machine const& shown) override {
         switch (key) {
         case FrontEndKey::none: break;
         case FrontEndKey::toggle_fullscreen:
             m_screen.toggle_fullscreen();
             forget_shown();
             break;
-        case FrontEndKey::save_screenshot: save_picture(shown, blink); break;
+        case FrontEndKey::save_screenshot: save_picture(shown); break;
         }
     }
 
@@ -140,10 +140,10 @@ private:
         m_screen.set_title(m_title + " \u2014 press a key to close");
     }
 
-    void save_picture(Machine const& machine, TextBlink blink) {
+    void save_picture(Machine const& machine) {
         std::string said;
         try {
-            std::filesystem::path const file = save_screenshot(machine, blink, std::filesystem::current_path());
+            std::filesystem::path const file = save_screenshot(machine, blink_now(), std::filesystem::current_path());
             said = "Screenshot saved as " + file.filename().string();
             standard_error() << "zhqapp: saved " << file.filename().string() << '\n';
         } catch (OutputFailure const& error) {

@@ -70,7 +70,7 @@ private:
         painted.push_back({clock, machine.mode, machine.cursor, blink, display_lost});
     }
 
-    void act_on(FrontEndKey key, Machine const& shown, TextBlink) override { acted.push_back({key, &shown}); }
+    void act_on(FrontEndKey key, Machine const& shown) override { acted.push_back({key, &shown}); }
 
     std::optional<Machine> screen_to_keep(Machine const&) override { return to_keep; }
     void keeping_screen() override { ++keeping_calls; }

@@ -42,8 +42,6 @@ TEST(ShownScreen, IsOutOfDateOnlyWhenWhatTheMonitorShowsHasChanged) {
         shown.shown(machine, blink);
         c.change(machine, blink);
         EXPECT_EQ(shown.out_of_date(machine, blink), c.out_of_date);
-        shown.forget();
-        EXPECT_TRUE(shown.out_of_date(machine, blink));
     }
 }
 

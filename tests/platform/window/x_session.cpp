@@ -11,10 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -117,11 +114,6 @@ bool ChildProcess::running() {
     if (waitpid(m_pid, &m_status, WNOHANG) == 0) return true;
     m_ended = true;
     return false;
-}
-
-std::optional<int> ChildProcess::exit_code() {
-    if (running() || !m_ended || !WIFEXITED(m_status)) return std::nullopt;
-    return WEXITSTATUS(m_status);
 }
 
 std::string ChildProcess::state() {

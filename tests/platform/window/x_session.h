@@ -26,11 +26,8 @@ public:
     ChildProcess() = default;
     explicit ChildProcess(pid_t pid) : m_pid(pid) {}
 
-    pid_t pid() const { return m_pid; }
     bool started() const { return m_pid > 0; }
     bool running();
-    // The exit code once it has ended by itself; nothing while it runs or when a signal ended it.
-    std::optional<int> exit_code();
     // "running", "ended with exit code N" or "ended by signal N (NAME)", for a test's failure message.
     std::string state();
     // Sends the signal if it still runs and waits for it to end.
