@@ -100,7 +100,7 @@ const browserPid = childProcesses(process.pid).find((pid) => {
 });
 if (browserPid === undefined) throw new Error('cannot find the browser among the processes');
 
-// Counts the page's draws (a WebGL draw, or a 2D canvas's putImageData) and timers, and the gaps between draws.
+// Counts the page's draws (a 2D canvas's putImageData) and timers, and the gaps between draws.
 function countDraws() {
   const counts = {timers: 0, draws: 0, gaps: []};
   let last = 0;
@@ -119,7 +119,6 @@ function countDraws() {
       return original.apply(this, args);
     };
   };
-  counted(WebGLRenderingContext.prototype, 'drawArrays');
   counted(CanvasRenderingContext2D.prototype, 'putImageData');
   window.zhqCounts = counts;
 }

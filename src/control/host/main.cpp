@@ -18,7 +18,6 @@
 #include "platform/headless/key_file.h"
 #include "platform/headless/key_script.h"
 #include "platform/outputs/frame_recorder.h"
-#include "platform/outputs/host_disk.h"
 #include "platform/outputs/output_files.h"
 #include "platform/outputs/standard_streams.h"
 #include "platform/trace_text.h"
@@ -131,7 +130,7 @@ int run(Options const& options) {
                                               : open_window_backend(options.window);
 
     int const code = run_program(*backend, {trace ? &*trace : nullptr, recorder ? &*recorder : nullptr,
-                                            &standard_error(), screen_dump ? &*screen_dump : nullptr, &host_disk()});
+                                            &standard_error(), screen_dump ? &*screen_dump : nullptr});
     if (trace) trace->close();
     hold_last_screen();
     return code;

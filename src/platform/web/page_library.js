@@ -32,6 +32,8 @@ var ZhqPageLibrary = {
       var screen = document.getElementById('screen');
       var keys = document.getElementById('keys');
       page.canvas = document.getElementById('picture');
+      // The canvas keeps this context when it is resized.
+      page.picture = page.canvas.getContext('2d', {alpha: false, desynchronized: true});
       page.keys = keys;
       page.hint = document.getElementById('hint');
       page.reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
@@ -200,18 +202,6 @@ var ZhqPageLibrary = {
       return data.getData('text/plain').split(/\r\n|\r|\n/)[0];
     },
 
-    // The picture at its own size, one conversion to pixels a shown frame; the compositor scales the canvas to
-    // its 4:3 box with sharp pixels (image-rendering: pixelated), so that drawing costs the page little.
-    show: function(rgba, width, height) {
-      var canvas = ZhqPage.canvas;
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-      }
-      var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-      canvas.getContext('2d', {alpha: false, desynchronized: true}).putImageData(new ImageData(pixels, width, height), 0, 0);
-    },
-
     // The context menu over the screen is the text box's, so that it offers Paste: the box moves under the
     // pointer for it, and back afterwards.
     onContextMenu: function(event) {
@@ -284,8 +274,17 @@ var ZhqPageLibrary = {
     }
   },
 
+  // The picture at its own size, one conversion to pixels a shown frame; the compositor scales the canvas to its
+  // 4:3 box with sharp pixels (image-rendering: pixelated), so that drawing costs the page little.
   zhq_page_show: function(rgba, width, height) {
-    ZhqPage.show(rgba, width, height);
+    var page = ZhqPage;
+    var canvas = page.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    page.picture.putImageData(new ImageData(pixels, width, height), 0, 0);
   },
 
   zhq_page_write_output: function(utf8, length) {

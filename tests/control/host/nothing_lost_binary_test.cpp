@@ -88,6 +88,14 @@ public:
     }
 };
 
+// The names in a directory, sorted.
+std::vector<std::string> names_in(fs::path const& directory) {
+    std::vector<std::string> names;
+    for (auto const& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // What a case is handed: its build, its working directory, and ways to run the binary there.
 struct Scene {
     Build build;
@@ -106,12 +114,7 @@ struct Scene {
     }
 
     // The names in the working directory, sorted.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (auto const& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return names_in(directory); }
 
     // A slow disk: each fsync marks the mark file, then takes this long.
     std::vector<std::string> slow_disk(int seconds, bool no_unnamed_files = false) const {
@@ -537,13 +540,6 @@ void an_output_that_cannot_be_written_ends_with_code_4(Scene const& scene) {
         bool const application_expected = row.arguments[0] == "--screen-dump" && !row.refused_before_the_run;
         EXPECT_EQ(fs::exists(scene.directory / "zhq96-AB.app"), application_expected);
     }
-}
-
-std::vector<std::string> names_in(fs::path const& directory) {
-    std::vector<std::string> names;
-    for (auto const& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // On a disk that fills up, neither a frame nor the screen dump is left half-written, and the older dump stays.

@@ -351,7 +351,7 @@ for (const [name, typist] of Object.entries(typists)) {
     // The nick's keys, up to its Enter: the question and the answer so far.
     const nickSteps = beforeTheMelt.indexOf(enter);
     await typist.type(page, beforeTheMelt.slice(0, nickSteps));
-    await page.waitForFunction(() => document.getElementById('keys').value === 'Zorro');
+    await expectField(page, 'Zorro');
     const atTheNick = await waitForSpoken(page, 'Enter your nick:');
     assert.deepEqual(atTheNick.textboxes, [{name: 'Enter your nick:', value: 'Zorro'}]);
     await typist.type(page, beforeTheMelt.slice(nickSteps));
