@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::string_view interrupted_reason = "interrupted while waiting for its reader";
-
 // A write loop that gave up because the user asked to close (EINTR) ends the output as interrupted, which
 // lets the run end as asked; any other error is a failure of the output.
 [[noreturn]] void fail_output(std::string const& start, int error) {

@@ -17,7 +17,11 @@ std::streamsize DescriptorStream::Buffer::xsputn(char const* bytes, std::streams
     if (m_dropping) return count;
     if (write_all(m_descriptor, std::string_view(bytes, static_cast<std::size_t>(count)))) return count;
     if (errno == EINTR) {
+        // Given up because the user asked to close: the run ends as asked, and standard error says so.
         m_dropping = true;
+        if (m_descriptor == 1) {
+            standard_error() << "zhqapp: cannot write to standard output: " << interrupted_reason << '\n';
+        }
         return count;
     }
     if (m_first_error == 0) m_first_error = errno;

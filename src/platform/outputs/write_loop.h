@@ -8,3 +8,6 @@
 // nothing (a pipe nobody reads), so that the run can end as asked. True when all were written; otherwise false
 // with errno (EINTR for that close).
 bool write_all(int descriptor, std::string_view bytes);
+
+// How a message says that an output was given up for that close.
+inline constexpr std::string_view interrupted_reason = "interrupted while waiting for its reader";

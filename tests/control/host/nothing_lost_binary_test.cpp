@@ -453,6 +453,8 @@ void a_signal_gets_through_a_standard_output_nobody_reads(Scene const& scene) {
     std::this_thread::sleep_for(300ms);  // waiting in the banner's write
     child.signal(SIGTERM);
     EXPECT_EQ(child.wait_for_exit(10s), 143);
+    EXPECT_EQ(child.standard_error(),
+              "zhqapp: cannot write to standard output: interrupted while waiting for its reader\n");
     EXPECT_TRUE(read_file(scene.directory / "trace").ends_with("\nexit 143\n"));
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
 }
