@@ -34,14 +34,15 @@ help:
 	@echo '  configure   configure BUILD ($(BUILD)) with CMAKE_FLAGS ($(CMAKE_FLAGS))'
 	@echo '  build       configure and build everything in BUILD; takes JOBS ($(JOBS)), CMAKE_FLAGS'
 	@echo '  run         the program in a window; ARGS are its options (ARGS="--headless --keys ...")'
-	@echo '  check       the house checks, then build and run the unit tests in BUILD; takes JOBS'
+	@echo '  check       the house checks, then build everything in BUILD and run the unit tests; takes JOBS'
 	@echo '  test        check, then the whole suite: sanitizers, fuzzing, aarch64, every label; takes JOBS'
 	@echo '  test-fresh  make test on a bare Debian 12 root (debootstrap), from the committed HEAD; as root;'
 	@echo '              takes FRESH_JOBS ($(FRESH_JOBS))'
 	@echo '  bench       the benchmarks in a Release build in BENCH_BUILD ($(BENCH_BUILD))'
 	@echo '  fuzz        each fuzzer for FUZZ_SECONDS ($(FUZZ_SECONDS)) in FUZZ_BUILD ($(FUZZ_BUILD))'
 	@echo '  aarch64     the aarch64 cross build in AARCH64_BUILD, its unit tests under qemu, a long run compared'
-	@echo '  install     the program, man page, desktop entry and icons under PREFIX ($(PREFIX)), stripped unless KEEP_SYMBOLS=1; DESTDIR stages'
+	@echo '  install     the program, man page, desktop entry, icons and AppStream metainfo under PREFIX ($(PREFIX)),'
+	@echo '              stripped unless KEEP_SYMBOLS=1; DESTDIR stages'
 	@echo '  deb         the Debian package for ARCH ($(ARCH); or arm64) in DEB_BUILD ($(DEB_BUILD)); takes DEB_JOBS'
 	@echo '  deb-lint    lintian on what deb made; deb-check: two builds compared, lintian, a bare-root install'
 	@echo '  web         the page and zhqapp-node in WEB_BUILD ($(WEB_BUILD))'
@@ -61,11 +62,15 @@ build: configure
 run: build
 	./$(BUILD)/zhqapp $(ARGS)
 
-# The quick way in: the walls and test lists (no build needed), then only what the unit tests need.
+# The contributor's loop: the walls, the test lists, the manual page as shown and the formatting of changed
+# lines (no build needed), then every native target built (the program with its window, the tools, every test
+# executable) and the unit tests run.
 check: configure
 	bash scripts/check-includes.sh
 	bash scripts/check-tests-listed.sh
-	cmake --build $(BUILD) -j $(JOBS) --target zhq_unit_tests
+	bash scripts/check-man-page.sh
+	bash scripts/check-format.sh
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit -E '^house\.check-'
 
 # check first, so that a failing unit test stops the run before the long steps.
