@@ -8,6 +8,7 @@ BENCH_BUILD ?= build-bench
 AARCH64_BUILD ?= build-aarch64
 WEB_BUILD ?= build-web
 DEB_BUILD ?= build-deb
+DIST_DIR ?= build-dist
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZHQ_WERROR=ON
@@ -25,7 +26,7 @@ ARCH ?= $(shell dpkg --print-architecture)
 DEB_JOBS ?= 4
 
 .PHONY: all help setup configure build check run test test-fresh bench fuzz fuzz-build aarch64 install web serve-web clean
-.PHONY: setup-packaging deb deb-lint deb-check
+.PHONY: setup-packaging deb deb-lint deb-check dist
 
 all: build
 
@@ -45,6 +46,8 @@ help:
 	@echo '              stripped unless KEEP_SYMBOLS=1; DESTDIR stages'
 	@echo '  deb         the Debian package for ARCH ($(ARCH); or arm64) in DEB_BUILD ($(DEB_BUILD)); takes DEB_JOBS'
 	@echo '  deb-lint    lintian on what deb made; deb-check: two builds compared, lintian, a bare-root install'
+	@echo '  dist        the release: DIST_DIR ($(DIST_DIR))/zhqapp-VERSION.tar.gz, the same bytes for the same tree,'
+	@echo '              and its .sha256'
 	@echo '  web         the page and zhqapp-node in WEB_BUILD ($(WEB_BUILD))'
 	@echo '  serve-web   the page on http://127.0.0.1:WEB_PORT/ ($(WEB_PORT)) until interrupted'
 	@echo '  setup       install what is missing from Debian'"'"'s packages (every target does this first)'
@@ -134,6 +137,10 @@ deb-lint: setup-packaging
 deb-check: setup-packaging
 	bash scripts/deb-check.sh $(DEB_BUILD)/check $(DEB_JOBS)
 
+# The release tarball, reproducible, with its SHA-256; from an unpacked one, make test, deb and web need no git.
+dist:
+	bash scripts/make-dist.sh $(DIST_DIR)
+
 # The WebAssembly build with emscripten: WEB_BUILD/site, the page for any static file server, and
 # WEB_BUILD/zhqapp-node, the command line under Node.
 web: setup
@@ -143,4 +150,4 @@ serve-web: web
 	node scripts/serve-web.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD) $(DIST_DIR)
