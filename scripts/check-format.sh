@@ -3,9 +3,10 @@
 # change is what the work tree holds beyond the commit it grew from: the merge base with the branch's upstream
 # when it has one (so commits not yet pushed count), HEAD otherwise; new files not yet added count whole.
 # Outside a git work tree (an unpacked release) there is no change to check, and it says nothing.
-# Usage: scripts/check-format.sh [BASE_COMMIT]. Exits with 1 and the diff that would format the lines.
+# Usage: scripts/check-format.sh [SOURCE_TREE [BASE_COMMIT]]. Exits with 1 and the diff that would format
+# the lines.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$top"
 
 git rev-parse --is-inside-work-tree >/dev/null 2>&1 || exit 0
@@ -17,7 +18,7 @@ if ! command -v "$clang_format" >/dev/null || ! command -v "$clang_format_diff" 
   exit 0
 fi
 
-base=${1:-}
+base=${2:-}
 if [ -z "$base" ]; then
   base=$(git merge-base HEAD '@{upstream}' 2>/dev/null || git rev-parse --verify -q HEAD || true)
 fi
