@@ -25,7 +25,7 @@ KEEP_SYMBOLS ?=
 ARCH ?= $(shell dpkg --print-architecture)
 DEB_JOBS ?= 4
 
-.PHONY: all help setup configure build check run test test-fresh bench fuzz fuzz-build aarch64 install web serve-web clean
+.PHONY: all help setup configure build check run test test-fresh test-fresh-dist bench fuzz fuzz-build aarch64 install web serve-web clean
 .PHONY: setup-packaging deb deb-lint deb-check dist
 
 all: build
@@ -38,7 +38,8 @@ help:
 	@echo '  check       the house checks, then build everything in BUILD and run the unit tests; takes JOBS'
 	@echo '  test        check, then the whole suite: sanitizers, fuzzing, aarch64, every label; takes JOBS'
 	@echo '  test-fresh  make test on a bare Debian 12 root (debootstrap), from the committed HEAD; as root;'
-	@echo '              takes FRESH_JOBS ($(FRESH_JOBS))'
+	@echo '              takes FRESH_JOBS ($(FRESH_JOBS)); test-fresh-dist: from make dist'"'"'s tarball without git,'
+	@echo '              make test, make deb and make web'
 	@echo '  bench       the benchmarks in a Release build in BENCH_BUILD ($(BENCH_BUILD))'
 	@echo '  fuzz        each fuzzer for FUZZ_SECONDS ($(FUZZ_SECONDS)) in FUZZ_BUILD ($(FUZZ_BUILD))'
 	@echo '  aarch64     the aarch64 cross build in AARCH64_BUILD, its unit tests under qemu, a long run compared'
@@ -90,6 +91,10 @@ test: check
 # Needs root; skipped (exit 77) where no root can be made.
 test-fresh:
 	@JOBS=$(FRESH_JOBS) bash scripts/test-fresh.sh
+
+# The same from the release tarball (make dist) in a root without git: make test, make deb and make web.
+test-fresh-dist:
+	@JOBS=$(FRESH_JOBS) bash scripts/test-fresh.sh dist
 
 fuzz-build: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZHQ_FUZZ=ON -DZHQ_TESTS=OFF
