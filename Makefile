@@ -17,6 +17,8 @@ FUZZ_SECONDS ?= 60
 FUZZERS = key_script_fuzzer questionnaire_fuzzer
 WEB_PORT ?= 8000
 FRESH_JOBS ?= 4
+# The commit whose changes make check holds to .clang-format: by default the merge base with the upstream.
+FORMAT_BASE ?=
 # Installs under PREFIX; DESTDIR stages it elsewhere, as packagers expect. The binary is stripped;
 # KEEP_SYMBOLS=1 installs it with its debug information.
 PREFIX ?= /usr/local
@@ -73,7 +75,7 @@ check: configure
 	bash scripts/check-includes.sh
 	bash scripts/check-tests-listed.sh
 	bash scripts/check-man-page.sh
-	bash scripts/check-format.sh
+	bash scripts/check-format.sh . $(FORMAT_BASE)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit -E '^house\.check-'
 
