@@ -20,7 +20,7 @@ packages=(
 if [ "${1:-}" = "--packaging" ]; then
   packages+=(
     # the package build, the arm64 one with its window, and Debian's checker
-    build-essential debhelper dpkg-dev libsdl2-dev:arm64 libx11-dev:arm64 libstb-dev:arm64 lintian
+    build-essential debhelper dpkg-dev libsdl2-dev:arm64 libx11-dev:arm64 libstb-dev:arm64 lintian blhc
     # the checks of the installed package and of two builds: a bare root and diffoscope's report
     debootstrap diffoscope-minimal
   )
