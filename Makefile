@@ -8,6 +8,7 @@ BENCH_BUILD ?= build-bench
 AARCH64_BUILD ?= build-aarch64
 WEB_BUILD ?= build-web
 DEB_BUILD ?= build-deb
+DIST_DIR ?= build-dist
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZHQ_WERROR=ON
@@ -16,6 +17,8 @@ FUZZ_SECONDS ?= 60
 FUZZERS = key_script_fuzzer questionnaire_fuzzer
 WEB_PORT ?= 8000
 FRESH_JOBS ?= 4
+# The commit whose changes make check holds to .clang-format: by default the merge base with the upstream.
+FORMAT_BASE ?=
 # Installs under PREFIX; DESTDIR stages it elsewhere, as packagers expect. The binary is stripped;
 # KEEP_SYMBOLS=1 installs it with its debug information.
 PREFIX ?= /usr/local
@@ -24,8 +27,8 @@ KEEP_SYMBOLS ?=
 ARCH ?= $(shell dpkg --print-architecture)
 DEB_JOBS ?= 4
 
-.PHONY: all help setup configure build check run test test-fresh bench fuzz fuzz-build aarch64 install web serve-web clean
-.PHONY: setup-packaging deb deb-lint deb-check
+.PHONY: all help setup configure build check run test test-fresh test-fresh-dist bench fuzz fuzz-build aarch64 install web serve-web clean
+.PHONY: setup-packaging deb deb-lint deb-check dist
 
 all: build
 
@@ -34,16 +37,20 @@ help:
 	@echo '  configure   configure BUILD ($(BUILD)) with CMAKE_FLAGS ($(CMAKE_FLAGS))'
 	@echo '  build       configure and build everything in BUILD; takes JOBS ($(JOBS)), CMAKE_FLAGS'
 	@echo '  run         the program in a window; ARGS are its options (ARGS="--headless --keys ...")'
-	@echo '  check       the house checks, then build and run the unit tests in BUILD; takes JOBS'
+	@echo '  check       the house checks, then build everything in BUILD and run the unit tests; takes JOBS'
 	@echo '  test        check, then the whole suite: sanitizers, fuzzing, aarch64, every label; takes JOBS'
 	@echo '  test-fresh  make test on a bare Debian 12 root (debootstrap), from the committed HEAD; as root;'
-	@echo '              takes FRESH_JOBS ($(FRESH_JOBS))'
+	@echo '              takes FRESH_JOBS ($(FRESH_JOBS)); test-fresh-dist: from make dist'"'"'s tarball without git,'
+	@echo '              make test, make deb and make web'
 	@echo '  bench       the benchmarks in a Release build in BENCH_BUILD ($(BENCH_BUILD))'
 	@echo '  fuzz        each fuzzer for FUZZ_SECONDS ($(FUZZ_SECONDS)) in FUZZ_BUILD ($(FUZZ_BUILD))'
 	@echo '  aarch64     the aarch64 cross build in AARCH64_BUILD, its unit tests under qemu, a long run compared'
-	@echo '  install     the program, man page, desktop entry and icons under PREFIX ($(PREFIX)), stripped unless KEEP_SYMBOLS=1; DESTDIR stages'
+	@echo '  install     the program, man page, desktop entry, icons and AppStream metainfo under PREFIX ($(PREFIX)),'
+	@echo '              stripped unless KEEP_SYMBOLS=1; DESTDIR stages'
 	@echo '  deb         the Debian package for ARCH ($(ARCH); or arm64) in DEB_BUILD ($(DEB_BUILD)); takes DEB_JOBS'
 	@echo '  deb-lint    lintian on what deb made; deb-check: two builds compared, lintian, a bare-root install'
+	@echo '  dist        the release: DIST_DIR ($(DIST_DIR))/zhqapp-VERSION.tar.gz, the same bytes for the same tree,'
+	@echo '              and its .sha256'
 	@echo '  web         the page and zhqapp-node in WEB_BUILD ($(WEB_BUILD))'
 	@echo '  serve-web   the page on http://127.0.0.1:WEB_PORT/ ($(WEB_PORT)) until interrupted'
 	@echo '  setup       install what is missing from Debian'"'"'s packages (every target does this first)'
@@ -61,11 +68,15 @@ build: configure
 run: build
 	./$(BUILD)/zhqapp $(ARGS)
 
-# The quick way in: the walls and test lists (no build needed), then only what the unit tests need.
+# The contributor's loop: the walls, the test lists, the manual page as shown and the formatting of changed
+# lines (no build needed), then every native target built (the program with its window, the tools, every test
+# executable) and the unit tests run.
 check: configure
 	bash scripts/check-includes.sh
 	bash scripts/check-tests-listed.sh
-	cmake --build $(BUILD) -j $(JOBS) --target zhq_unit_tests
+	bash scripts/check-man-page.sh
+	bash scripts/check-format.sh . $(FORMAT_BASE)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit -E '^house\.check-'
 
 # check first, so that a failing unit test stops the run before the long steps.
@@ -82,6 +93,10 @@ test: check
 # Needs root; skipped (exit 77) where no root can be made.
 test-fresh:
 	@JOBS=$(FRESH_JOBS) bash scripts/test-fresh.sh
+
+# The same from the release tarball (make dist) in a root without git: make test, make deb and make web.
+test-fresh-dist:
+	@JOBS=$(FRESH_JOBS) bash scripts/test-fresh.sh dist
 
 fuzz-build: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZHQ_FUZZ=ON -DZHQ_TESTS=OFF
@@ -129,6 +144,10 @@ deb-lint: setup-packaging
 deb-check: setup-packaging
 	bash scripts/deb-check.sh $(DEB_BUILD)/check $(DEB_JOBS)
 
+# The release tarball, reproducible, with its SHA-256; from an unpacked one, make test, deb and web need no git.
+dist:
+	bash scripts/make-dist.sh $(DIST_DIR)
+
 # The WebAssembly build with emscripten: WEB_BUILD/site, the page for any static file server, and
 # WEB_BUILD/zhqapp-node, the command line under Node.
 web: setup
@@ -138,4 +157,4 @@ serve-web: web
 	node scripts/serve-web.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD) $(DIST_DIR)

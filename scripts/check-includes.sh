@@ -14,7 +14,10 @@ if [ ${#cmake_lists[@]} -eq 0 ]; then
   exit 2
 fi
 
-awk -v cmake_count=${#cmake_lists[@]} '
+program_folders="src/control src/control/services src/graphics src/intro src/form"
+door=src/platform/pc.h
+
+awk -v cmake_count=${#cmake_lists[@]} -v program_folders="$program_folders" -v door="$door" '
 function dir_of(path) { sub(/\/[^\/]*$/, "", path); return path }
 function exists(path,    line, status) {
     status = (getline line < path); close(path); return status >= 0
@@ -56,6 +59,11 @@ file_number <= cmake_count {
         if (exists(here "/" name)) header = here "/" name
         else if (exists("src/" name)) header = "src/" name
         else next  # made at build time, or outside the tree
+        if ((here in program_folder) && index(header, "src/platform/") == 1 && header != door) {
+            print FILENAME ":" FNR ": includes " name ", but program code sees nothing of src/platform but pc.h"
+            crossings = 1
+            next
+        }
         from = owner_of(FILENAME); to = owner_of(header)
         if (to == "" || from == to) next
         if (!((from, to) in may_include)) {
@@ -66,6 +74,8 @@ file_number <= cmake_count {
 }
 function parse_all(    file, d, text, call, words, n, i, j, name, visibility, f, t, allowed, a) {
     parsed = 1
+    n = split(program_folders, words, / /)
+    for (i = 1; i <= n; ++i) program_folder[words[i]] = 1
     for (j = 1; j <= cmake_count; ++j) {
         file = cmake_files[j]; d = dir_of(file); text = cmake_text[file]
         while (match(text, /(zhq_library|add_library|add_executable)\([ \t]*[A-Za-z0-9_]+/)) {

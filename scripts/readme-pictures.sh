@@ -19,5 +19,17 @@ cd "$scratch"
 "$zhqapp" --headless --record frames --keys \
   '{wait 60}xNick{Enter}a{Enter}b{Enter}Real Name{Enter}me@example.org{Enter}42{Enter}m{Enter}c{Enter}y{Enter}I did it{Enter}Because.{Enter}k' \
   >/dev/null
-convert frames/000060.png -filter point -resize 640x400! "$top/docs/intro.png"  # the 60th plasma frame
-convert frames/000205.png -filter point -resize 640x400! "$top/docs/form.png"   # the position menu
+# Without ImageMagick's date and time chunks, so that a picture whose pixels did not change keeps its bytes;
+# each made beside its name in docs/ and renamed over it once complete.
+picture() {  # picture FRAME NAME
+  local made
+  made=$(mktemp "$top/docs/.$2.XXXXXX")
+  if ! convert "frames/$1" -filter point -resize 640x400! -define png:exclude-chunks=date,time "png:$made" ||
+     ! chmod 0644 "$made" || ! mv -f "$made" "$top/docs/$2"; then
+    rm -f "$made"
+    echo "$0: could not make docs/$2" >&2
+    exit 1
+  fi
+}
+picture 000060.png intro.png  # the 60th plasma frame
+picture 000205.png form.png   # the position menu

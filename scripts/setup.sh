@@ -12,13 +12,15 @@ packages=(
   xvfb xdotool x11-apps x11-utils libx11-dev libxfixes-dev openbox imagemagick bc
   # the validators of the installed desktop entry and AppStream metainfo
   appstream desktop-file-utils
+  # the manual page rendered as a reader sees it (make check), and the formatting of changed lines
+  man-db clang-format-14
   # the aarch64 port: cross compiler, emulator and the arm64 libraries its headless build links
   g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 libmpfr-dev:arm64 libgtest-dev:arm64
 )
 if [ "${1:-}" = "--packaging" ]; then
   packages+=(
     # the package build, the arm64 one with its window, and Debian's checker
-    debhelper dpkg-dev libsdl2-dev:arm64 libx11-dev:arm64 lintian
+    build-essential debhelper dpkg-dev libsdl2-dev:arm64 libx11-dev:arm64 libstb-dev:arm64 lintian blhc
     # the checks of the installed package and of two builds: a bare root and diffoscope's report
     debootstrap diffoscope-minimal
   )

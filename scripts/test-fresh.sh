@@ -3,7 +3,9 @@
 # repository's committed HEAD cloned into it. Says its result in one line; exits 0 when make test passed, 1
 # when it failed or the root could not be made, 77 (with one "skip:" line) where this machine cannot make a root.
 #
-#   scripts/test-fresh.sh
+#   scripts/test-fresh.sh          the committed HEAD, cloned with git
+#   scripts/test-fresh.sh dist     the release tarball that make dist makes of the tree as it is, unpacked in a
+#                                  root from which git is removed: make test, then make deb and make web
 #
 # Settings, all optional:
 #   FRESH_DIR   where the roots go (default: build-fresh in the repository). The bare root, FRESH_DIR/base, is
@@ -14,6 +16,8 @@
 #               inside downloads only what this machine has not)
 # make test's whole output goes to FRESH_DIR/make-test.log as well as to standard output.
 set -uo pipefail
+mode=${1:-clone}
+case $mode in clone | dist) ;; *) echo "usage: $0 [dist]" >&2; exit 2 ;; esac
 
 here=$(cd "$(dirname "$0")" && pwd)
 repository=$(cd "$here/.." && pwd)
@@ -41,8 +45,16 @@ mkdir -p "$fresh_dir" || { echo "test-fresh: could not create $fresh_dir"; exit 
 status=$?
 [ "$status" -eq 77 ] && exit 77
 [ "$status" -eq 0 ] || { echo "test-fresh: failed: the bare root could not be made"; exit 1; }
-commit=$(git -C "$repository" rev-parse --verify -q HEAD) || { echo "test-fresh: failed: $repository has no commit"; exit 1; }
-short=${commit:0:12}
+if [ "$mode" = dist ]; then
+  bash "$here/make-dist.sh" "$fresh_dir/dist" >/dev/null || { echo "test-fresh: failed: make dist failed"; exit 1; }
+  tarball=$(cd "$fresh_dir/dist" && ls zhqapp-*.tar.gz | head -1)
+  short=$tarball
+  commands="make test JOBS=$jobs && make deb DEB_JOBS=$jobs && make web JOBS=$jobs"
+else
+  commit=$(git -C "$repository" rev-parse --verify -q HEAD) || { echo "test-fresh: failed: $repository has no commit"; exit 1; }
+  short="commit ${commit:0:12}"
+  commands="make test JOBS=$jobs"
+fi
 
 child=
 trap cleanup EXIT
@@ -51,17 +63,22 @@ for signal in INT TERM HUP; do
   trap 'trap "" INT TERM HUP; [ -n "$child" ] && kill -TERM "$child" 2>/dev/null && wait "$child"; echo "test-fresh: interrupted"; exit 1' "$signal"
 done
 "$root_tool" copy "$base" "$root" || { echo "test-fresh: failed: the bare root could not be copied"; exit 1; }
-if ! git clone -q --no-local --no-checkout "$repository" "$root/root/zhqapp" ||
+if [ "$mode" = dist ]; then
+  mkdir -p "$root/root/zhqapp" &&
+    tar -xzf "$fresh_dir/dist/$tarball" -C "$root/root/zhqapp" --strip-components=1 &&
+    "$root_tool" run "$root" dpkg --purge git >/dev/null ||
+    { echo "test-fresh: failed: could not unpack $tarball into the root without git"; exit 1; }
+elif ! git clone -q --no-local --no-checkout "$repository" "$root/root/zhqapp" ||
   ! git -C "$root/root/zhqapp" checkout -q --detach "$commit"; then
   echo "test-fresh: failed: could not clone $repository into the root"
   exit 1
 fi
-git -C "$repository" diff --quiet HEAD 2>/dev/null ||
-  echo "test-fresh: testing the commit $short; changes not committed are not in it"
+[ "$mode" = clone ] && ! git -C "$repository" diff --quiet HEAD 2>/dev/null &&
+  echo "test-fresh: testing the $short; changes not committed are not in it"
 
-echo "test-fresh: make test JOBS=$jobs in a bare Debian 12 root, commit $short (log: $log)"
+echo "test-fresh: $commands in a bare Debian 12 root, $short (log: $log)"
 started=$(date +%s)
-"$root_tool" run "$root" /bin/sh -c "cd /root/zhqapp && make test JOBS=$jobs" > >(tee "$log") 2>&1 &
+"$root_tool" run "$root" /bin/sh -c "cd /root/zhqapp && $commands" > >(tee "$log") 2>&1 &
 child=$!
 wait "$child"
 status=$?
@@ -69,7 +86,7 @@ child=
 elapsed=$(($(date +%s) - started))
 took="$((elapsed / 60))m$(printf '%02d' $((elapsed % 60)))s"
 if [ "$status" -eq 0 ]; then
-  echo "test-fresh: make test passed on a bare Debian 12 in $took (commit $short)"
+  echo "test-fresh: $commands passed on a bare Debian 12 in $took ($short)"
   exit 0
 fi
 # The last ctest summary and the tests it names as failed, or else make's last error.
@@ -78,5 +95,5 @@ failed=$(sed -n '/^The following tests FAILED:/,/^[^[:space:]]/s/^[[:space:]]\+[
   tr '\n' ' ' | sed 's/ $//')
 [ -n "$failed" ] && summary="$summary: $failed"
 [ -n "$summary" ] || summary=$(grep -E '^make(\[[0-9]+\])?: \*\*\*' "$log" | tail -1)
-echo "test-fresh: make test failed on a bare Debian 12 (exit $status) after $took (commit $short)${summary:+: $summary}; see $log"
+echo "test-fresh: $commands failed on a bare Debian 12 (exit $status) after $took ($short)${summary:+: $summary}; see $log"
 exit 1

@@ -49,6 +49,9 @@ void clear_pixel_rows(int first, int last) {
 
 constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
+// The form's last line, drawn in the highlight colour once the file is written.
+constexpr char const closing_line[] = "DCC your application to an op on #zhq!";
+
 }  // namespace
 
 void run_form() {
@@ -98,9 +101,9 @@ void run_form() {
 
     write_application(answers);
     on_application_written();
-    draw_text(g_frame_buffer, 0, 12, highlight_colour, "DCC your application to an op on #zhq!");
+    draw_text(g_frame_buffer, 0, 12, highlight_colour, closing_line);
     show_frame(g_frame_buffer);
-    report_question("DCC your application to an op on #zhq!");
+    report_question(closing_line);
     read_key();
     melt_region(g_frame_buffer, 30, 0, 319, 0, 198);
 }

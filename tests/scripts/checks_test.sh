@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The house checks fail, naming each fault, on small trees that break what they guard: an include upwards, one
-# through a private link, a loop of two libraries, and test files that no CMakeLists.txt lists (or only in a
-# comment). What they allow there (same folder, a PUBLIC link's headers, a header made at build time, a path
-# quoted or from a folder above) they must not name.
+# through a private link, a loop of two libraries, program code including a platform header other than pc.h,
+# a manual page whose words man runs together, test files that no CMakeLists.txt lists (or only in a
+# comment), and test sources not named *_test.*. What they allow there (same folder, a PUBLIC link's headers,
+# a header made at build time, the door pc.h, a path quoted, from a folder above or from
+# ${CMAKE_CURRENT_SOURCE_DIR}, helpers without tests, tests/support) they must not name.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 data=$top/tests/data
@@ -21,14 +23,55 @@ expect() {  # expect NAME EXPECTED_OUTPUT COMMAND...
 }
 
 expect include-walls "library loop: src/loop_a -> src/loop_b -> src/loop_a
+src/form/form.cpp:2: includes platform/machine.h, but program code sees nothing of src/platform but pc.h
 src/low/low.cpp:1: includes high/high.h, but src/low/CMakeLists.txt links nothing of src/high
 src/top/main.cpp:2: includes low/low.h, but src/top/CMakeLists.txt links nothing of src/low" \
   bash "$top/scripts/check-includes.sh" "$data/walls"
 
 expect tests-listed "tests/a/commented_test.cpp: no CMakeLists.txt under tests/ lists it
 tests/a/forgotten_test.cpp: no CMakeLists.txt under tests/ lists it
-tests/b/elsewhere_test.cpp: no CMakeLists.txt under tests/ lists it" \
+tests/a/misnamed_tests.cpp: a test source not named *_test.cpp, *_test.mjs or *_test.sh
+tests/b/elsewhere_test.cpp: no CMakeLists.txt under tests/ lists it
+tests/web/runs.mjs: a test source not named *_test.cpp, *_test.mjs or *_test.sh
+tests/web/serve.sh: a test source not named *_test.cpp, *_test.mjs or *_test.sh" \
   bash "$top/scripts/check-tests-listed.sh" "$data/listed"
+
+page=$data/man/run_together.1
+expect man-page "$page: word \"Then\": 1 in the source, 0 in the page as man shows it
+$page: word \"it\": 2 in the source, 1 in the page as man shows it
+$page: word \"stops\": 1 in the source, 0 in the page as man shows it" \
+  bash "$top/scripts/check-man-page.sh" "$page"
+
+# The formatting of changed lines, in a small repository: a line changed badly is named; a file moved with
+# its old lines as they were, a line changed well and a tree without git are not.
+if command -v git >/dev/null && command -v clang-format-14 >/dev/null && command -v clang-format-diff-14 >/dev/null; then
+  repository=$(mktemp -d)
+  trap 'rm -rf "$repository"' EXIT
+  cp "$top/.clang-format" "$repository/"
+  mkdir -p "$repository/src"
+  # Long enough for git to see the move as a rename after one line is changed and one added.
+  printf 'int  old_style( ) {return 1;}\nint kept() { return 2; }\n' > "$repository/src/old.cpp"
+  for i in 1 2 3 4 5 6 7 8; do printf 'int also_kept_%s() { return %s; }\n' $i $i >> "$repository/src/old.cpp"; done
+  git -C "$repository" init -q
+  git -C "$repository" add -A
+  git -C "$repository" -c user.name=t -c user.email=t@t.invalid commit -qm first
+  git -C "$repository" mv src/old.cpp src/moved.cpp
+  sed -i 's/return 2;/return 3;/' "$repository/src/moved.cpp"
+  output=$(bash "$top/scripts/check-format.sh" "$repository" 2>&1) ||
+    { echo "format: a file moved and a line changed well were refused:"; echo "$output"; failed=1; }
+  printf 'int  badly( ) {return 4;}\n' >> "$repository/src/moved.cpp"
+  output=$(bash "$top/scripts/check-format.sh" "$repository" 2>&1)
+  status=$?
+  if [ $status != 1 ] || ! grep -qxF -- '+int badly() { return 4; }' <<<"$output" || grep -q old_style <<<"$output"; then
+    printf 'format: exit %s, said:\n%s\nexpected exit 1 and the changed line alone formatted\n' "$status" "$output"
+    failed=1
+  fi
+  rm -rf "$repository/.git"
+  output=$(bash "$top/scripts/check-format.sh" "$repository" 2>&1) && [ -z "$output" ] ||
+    { echo "format: outside git it said: $output"; failed=1; }
+else
+  echo "format: not checked (git or clang-format-14 is not installed)"
+fi
 
 [ $failed = 0 ] && echo "the house checks name every fault in their fixtures"
 exit $failed

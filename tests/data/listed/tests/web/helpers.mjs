@@ -1,0 +1,2 @@
+// Imported by the page test: a module, not a test.
+export const answer = 42;

@@ -1,0 +1,2 @@
+#include "platform/pc.h"
+#include "platform/machine.h"  // past the door

@@ -1,0 +1,2 @@
+#include "platform/machine.h"
+#include "platform/pc.h"
