@@ -1,0 +1,56 @@
+// Key scripts at their limits: the longest one runs, and an error counts characters and escapes what it
+// echoes.
+
+#include <string>
+#include <vector>
+
+#include "support/fault_table.h"
+
+namespace {
+
+using namespace faults;
+
+void the_longest_key_file_runs(Scene const& scene) {
+    std::size_t const longest = std::size_t{16} << 20;
+    std::string script(whole_application);
+    script.resize(longest, 'z');  // keys after the last that the program reads are never pressed
+    write_text(scene.directory / "keys", script);
+    Scene::Outcome const exact = scene.run({{"--headless", "--keys-file", "keys"}});
+    EXPECT_EQ(exact.code, 0) << exact.standard_error;
+
+    write_text(scene.directory / "keys", script + "z");
+    Scene::Outcome const longer = scene.run({{"--headless", "--keys-file", "keys"}});
+    EXPECT_EQ(longer.code, 2);
+    EXPECT_EQ(longer.standard_error,
+              "zhqapp: the key file keys is 16777217 bytes long; a script may have 16777216 (16 MiB)\n");
+}
+
+void key_script_errors_count_characters_and_escape_what_they_echo(Scene const& scene) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    Row const rows[] = {
+        {{"--keys", "\xC3\xA9\xC3\xA9{x}"}, "key script, at character 3: unknown key {x}"},
+        {{"--keys", "\xC2\x80"}, "key script, at character 1: a character that code page 437 does not have"},
+        {{"--keys", "ab{\x1B[2J}"}, "key script, at character 3: unknown key {\\x1B[2J}"},
+        {{"--keys-file", "\x1B]0;title\x07"}, "cannot read the key file \\x1B]0;title\\x07: No such file or directory"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.message);
+        std::vector<std::string> arguments = {"--headless"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        Scene::Outcome const run = scene.run({arguments});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.standard_error, "zhqapp: " + row.message + "\n");
+        EXPECT_EQ(run.standard_output, "");
+    }
+}
+
+FaultCases const cases = {
+    {"TheLongestKeyFileRuns", nullptr, the_longest_key_file_runs},
+    {"KeyScriptErrorsCountCharactersAndEscapeWhatTheyEcho", nullptr,
+     key_script_errors_count_characters_and_escape_what_they_echo},
+};
+
+}  // namespace
