@@ -13,7 +13,7 @@ packages=(
   # the validators of the installed desktop entry and AppStream metainfo
   appstream desktop-file-utils
   # the close sweep (a signal at every moment, under gdb's Python) and the FAT disk of the fault table
-  gdb dosfstools
+  gdb dosfstools fusefat
   # the aarch64 port: cross compiler, emulator and the arm64 libraries its headless build links
   g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 libmpfr-dev:arm64 libgtest-dev:arm64
 )

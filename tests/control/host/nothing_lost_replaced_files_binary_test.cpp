@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/fat_disk.h"
 #include "support/fault_table.h"
 
 namespace {
@@ -110,11 +112,35 @@ void a_screen_dump_link_is_replaced_at_the_end(Scene const& scene) {
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
 }
 
+// A disk without modes or unnamed files (FAT): an old application is replaced, and ten instances at once each
+// write theirs, with no temporary left.
+void a_fat_disk_takes_the_application(Scene const& scene) {
+    FatDisk const disk("nothing-lost-fat");
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    std::string const application = scene.reference("zhq96-AB.app");
+    Scene const on_fat{scene.build, disk.path(), scene.scratch};
+    write_text(disk.path() / "zhq96-AB.app", "an older application\r\n");
+    Scene::Outcome const replaced = on_fat.run({{"--headless", "--keys", std::string(whole_application)}});
+    EXPECT_EQ(replaced.code, 0) << replaced.standard_error;
+    EXPECT_EQ(read_file(disk.path() / "zhq96-AB.app"), application);
+    EXPECT_EQ(on_fat.entries(), std::vector<std::string>{"zhq96-AB.app"});
+
+    std::vector<std::unique_ptr<Child>> instances;
+    for (int i = 0; i < 10; ++i) {
+        instances.push_back(std::make_unique<Child>(
+            scene.build, Launch{{"--headless", "--keys", std::string(whole_application)}}, disk.path()));
+    }
+    for (auto& instance : instances) EXPECT_EQ(instance->wait_for_exit(60s), 0) << instance->standard_error();
+    EXPECT_EQ(read_file(disk.path() / "zhq96-AB.app"), application);
+    EXPECT_EQ(on_fat.entries(), std::vector<std::string>{"zhq96-AB.app"});
+}
+
 FaultCases const cases = {
     {"TheApplicationIsSyncedBeforeItHasItsName", nullptr, the_application_is_synced_before_it_has_its_name},
     {"AProtectedFileIsRefused", nullptr, a_protected_file_is_refused},
     {"AReplacedFileKeepsItsModeAndOwner", nullptr, a_replaced_file_keeps_its_mode_and_owner},
     {"AScreenDumpLinkIsReplacedAtTheEnd", nullptr, a_screen_dump_link_is_replaced_at_the_end},
+    {"AFatDiskTakesTheApplication", nullptr, a_fat_disk_takes_the_application},
 };
 
 }  // namespace
