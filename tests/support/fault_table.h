@@ -33,7 +33,7 @@ constexpr std::string_view whole_application = "xNick{Enter}a{Enter}b{Enter}{Ent
                                                "{Enter}k";
 constexpr std::string_view cancel_message = "\nWhat, no app??\r\n";
 // The intro until it is interrupted: far more retraces than a test waits.
-constexpr char const* long_intro = "{wait 100000000}x";
+constexpr char const* long_intro = "{wait 1000000}x";
 constexpr uid_t ordinary_user = 65534;  // nobody
 
 inline fs::path binary_of(Build build) { return build == Build::native ? ZHQAPP_BINARY : ZHQAPP_NODE_BINARY; }
