@@ -52,13 +52,16 @@ struct Launch {
     bool output_reader_gone = false;      // standard output a pipe whose reader has already gone
 };
 
+// Launches so far: each keeps its outputs apart, as several may run at once.
+inline int g_launches = 0;
+
 // The launch as the one process helper starts it: the binary, or a shell with the binary in "$ZHQAPP"; its
 // standard error, and its standard output unless the launch names one, in files of the test's own.
 inline ProgramStart start_of(Build build, Launch const& launch, fs::path const& directory) {
     std::string const binary = binary_of(build).string();
     ProgramStart start{launch.shell.empty() ? fs::path(binary) : fs::path("/bin/sh"),
                        launch.shell.empty() ? launch.arguments : std::vector<std::string>{"-c", launch.shell},
-                       directory, scratch_directory("lost-outputs")};
+                       directory, scratch_directory("lost-outputs-" + std::to_string(++g_launches))};
     start.environment = launch.environment;
     start.environment.push_back("ZHQAPP=" + binary);
     // A shim in front of a sanitized binary: the sanitizer's runtime need not come first.

@@ -63,6 +63,13 @@ TraceFile::~TraceFile() = default;
 void TraceFile::close() { m_buffer.close(); }
 
 TraceFile::Buffer::Buffer(std::filesystem::path path) : m_path(std::move(path)) {
+    // The one rule for a file the user names: a write-protected one is refused, for root too.
+    try {
+        refuse_write_protected(m_path);
+    } catch (std::system_error const& error) {
+        errno = error.code().value();
+        fail();
+    }
     m_descriptor = open_for_writing(m_path);
     if (m_descriptor < 0) fail();
     setp(m_bytes, m_bytes + sizeof m_bytes);

@@ -39,6 +39,8 @@ void refuse_write_protected(std::filesystem::path const& name) {
     // An open for writing that changes nothing asks the system itself, under every build, whether this user
     // may write the file.
     int const descriptor = open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // Gone meanwhile (another instance replacing it, on a disk whose rename is not one step): nothing to protect.
+    if (descriptor < 0 && errno == ENOENT) return;
     if (descriptor < 0) fail_with_errno();
     close(descriptor);
 }
@@ -52,24 +54,14 @@ ReplacingFile::ReplacingFile(std::filesystem::path name, Sync sync)
     m_descriptor = open(m_directory.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
 #endif
     if (m_descriptor < 0) create_named_temporary();
-    try {
-        keep_mode_and_owner();
-    } catch (std::system_error const&) {
-        discard();  // a constructor that throws has no destructor run
-        throw;
-    }
 }
 
-ReplacingFile::~ReplacingFile() { discard(); }
-
-void ReplacingFile::discard() {
+ReplacingFile::~ReplacingFile() {
     if (m_descriptor >= 0) close(m_descriptor);
-    m_descriptor = -1;
     if (!m_in_place && !m_temporary.empty()) {
         NamingWindow const window;
         unlink(m_temporary.c_str());
         forget_named_temporary();
-        m_temporary.clear();
     }
 }
 
@@ -126,6 +118,8 @@ void ReplacingFile::name_the_unnamed_file() {
 }
 
 void ReplacingFile::put_in_place() {
+    // Only once it is written: a write clears the set-user-ID and set-group-ID bits of a file.
+    keep_mode_and_owner();
     if (m_sync == Sync::before_rename && fsync(m_descriptor) != 0) fail_with_errno();
     if (m_temporary.empty()) name_the_unnamed_file();
     int const descriptor = m_descriptor;

@@ -36,7 +36,6 @@ private:
     void create_named_temporary();
     void name_the_unnamed_file();
     void keep_mode_and_owner();
-    void discard();  // closes the file and removes the temporary of a file that never took the name
 
     std::filesystem::path m_name;
     std::filesystem::path m_directory;

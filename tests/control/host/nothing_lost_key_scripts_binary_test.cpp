@@ -50,10 +50,29 @@ void key_script_errors_count_characters_and_escape_what_they_echo(Scene const& s
     }
 }
 
+// Memory short for the longest key script: one line and code 1, as the program's own "Not enough free mem".
+void memory_short_for_a_long_key_script(Scene const& scene) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+#endif
+    std::string script(whole_application);
+    script.resize(std::size_t{16} << 20, 'z');
+    write_text(scene.directory / "keys", script);
+    Launch launch;
+    launch.shell = "ulimit -v 150000 && exec \"$ZHQAPP\" --headless --keys-file keys";
+    Scene::Outcome const run = scene.run(launch);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.standard_error, "zhqapp: not enough memory\n");
+    EXPECT_EQ(scene.entries(), std::vector<std::string>{"keys"});
+}
+
+constexpr char const* node_own_heap = "Node reserves its own heap at its start: under the limit it cannot start at all";
+
 FaultCases const cases = {
     {"TheLongestKeyFileRuns", nullptr, the_longest_key_file_runs},
     {"KeyScriptErrorsCountCharactersAndEscapeWhatTheyEcho", nullptr,
      key_script_errors_count_characters_and_escape_what_they_echo},
+    {"MemoryShortForALongKeyScriptIsCode1", node_own_heap, memory_short_for_a_long_key_script},
 };
 
 }  // namespace

@@ -78,8 +78,15 @@ void an_output_that_cannot_be_written_ends_with_code_4(Scene const& scene) {
         {{"--screen-dump", "missing/screen"}, "cannot write the screen dump missing/screen: No such file or directory",
          true},
         {{"--record", "a-file/frames"}, "cannot create a-file/frames: Not a directory", true},
+        {{"--trace", "missing\x1B[2J/trace"},
+         "cannot write the trace file missing\\x1B[2J/trace: No such file or directory", true},
+        // Read-only, as DOS marks a file: refused for root too, whichever output it is.
+        {{"--trace", "read-only"}, "cannot write the trace file read-only: Permission denied", true},
+        {{"--screen-dump", "read-only"}, "cannot write the screen dump read-only: Permission denied", true},
     };
     write_text(scene.directory / "a-file", "in the way\n");
+    write_text(scene.directory / "read-only", "kept as it is\n");
+    fs::permissions(scene.directory / "read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     for (Row const& row : rows) {
         SCOPED_TRACE(row.arguments[1]);
         fs::remove(scene.directory / "zhq96-AB.app");
@@ -93,6 +100,7 @@ void an_output_that_cannot_be_written_ends_with_code_4(Scene const& scene) {
         bool const application_expected = row.arguments[0] == "--screen-dump" && !row.refused_before_the_run;
         EXPECT_EQ(fs::exists(scene.directory / "zhq96-AB.app"), application_expected);
     }
+    EXPECT_EQ(read_file(scene.directory / "read-only"), "kept as it is\n");
 }
 
 // On a disk that fills up, neither a frame nor the screen dump is left half-written, and the older dump stays.
@@ -140,16 +148,18 @@ void a_full_disk_leaves_nothing_half_written(Scene const& scene) {
 }
 
 // Started with standard descriptors closed, the program must not let its trace take number 1, where the screen
-// text goes, nor let the application take number 2, where the messages go.
+// text goes, nor let the application take number 2, where the messages go: a failing screen dump's message must
+// not land in the trace.
 void closed_standard_descriptors(Scene const& scene) {
     std::vector<int> const rows[] = {{1}, {1, 2}, {0, 1, 2}};
     for (std::vector<int> const& closed : rows) {
         SCOPED_TRACE(closed.size());
         for (auto const& entry : fs::directory_iterator(scene.directory)) fs::remove_all(entry.path());
-        Launch launch{{"--headless", "--keys", std::string(whole_application), "--trace", "trace"}};
+        Launch launch{{"--headless", "--keys", std::string(whole_application), "--trace", "trace", "--screen-dump",
+                       "/dev/full"}};
         launch.closed = closed;
         Scene::Outcome const run = scene.run(launch);
-        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.code, 4);
         EXPECT_EQ(read_file(scene.directory / "zhq96-AB.app").substr(0, 15), "ZHQ Applicant\r\n");
         std::istringstream trace(read_file(scene.directory / "trace"));
         int lines = 0;

@@ -136,6 +136,20 @@ void a_standard_output_whose_reader_has_gone(Scene const& scene) {
     EXPECT_TRUE(fs::exists(scene.directory / "zhq96-AB.app"));
 }
 
+// A reader that opens the trace's FIFO at once but reads only a second later: the writes wait for it, longer than
+// the pipe holds, and the trace comes out whole.
+void a_trace_read_slowly_at_first(Scene const& scene) {
+    Launch launch;
+    launch.shell = "mkfifo t && { { exec 3<t; sleep 1; cat <&3 >trace; } & } && \"$ZHQAPP\" --headless --keys "
+                   "\"$KEYS\" --trace t; e=$?; wait; rm t; exit $e";
+    launch.environment = {"KEYS={wait 6000}" + std::string(whole_application)};
+    Scene::Outcome const run = scene.run(launch);
+    EXPECT_EQ(run.code, 0) << run.standard_error;
+    std::string const trace = read_file(scene.directory / "trace");
+    EXPECT_GT(trace.size(), 65536u) << "no more than a pipe holds";
+    EXPECT_TRUE(trace.ends_with("\nexit 0\n"));
+}
+
 FaultCases const cases = {
     {"KeysAndTraceThroughPipesAndFifos", nullptr, keys_and_trace_through_pipes},
     {"ASignalGetsThroughATraceNobodyReads", node_one_thread, a_signal_gets_through_a_trace_nobody_reads},
@@ -144,6 +158,7 @@ FaultCases const cases = {
     {"ASignalGetsThroughAStandardOutputNobodyReads", node_one_thread,
      a_signal_gets_through_a_standard_output_nobody_reads},
     {"AStandardOutputWhoseReaderHasGone", nullptr, a_standard_output_whose_reader_has_gone},
+    {"ATraceReadSlowlyAtFirst", node_one_thread, a_trace_read_slowly_at_first},
 };
 
 }  // namespace

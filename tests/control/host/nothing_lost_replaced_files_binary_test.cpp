@@ -18,11 +18,11 @@ namespace {
 using namespace faults;
 
 void the_application_is_synced_before_it_has_its_name(Scene const& scene) {
-    Scene::Outcome const run =
-        scene.run(Launch({"--headless", "--keys", std::string(whole_application)}, scene.slow_disk(0)));
+    Scene::Outcome const run = scene.run(
+        Launch({"--headless", "--keys", std::string(whole_application), "--screen-dump", "dump"}, scene.slow_disk(0)));
     EXPECT_EQ(run.code, 0) << run.standard_error;
-    // The file before its rename, then the directory that holds the new name.
-    EXPECT_EQ(read_file(scene.scratch / "fsync-mark"), "file\ndirectory\n");
+    // Each file before its rename, then the directory that holds the new name: the application, then the dump.
+    EXPECT_EQ(read_file(scene.scratch / "fsync-mark"), "file\ndirectory\nfile\ndirectory\n");
 }
 
 // Whether the ordinary user may run this build at all: a build under a folder that only its owner may enter
@@ -75,15 +75,16 @@ void a_protected_file_is_refused(Scene const& scene) {
 void a_replaced_file_keeps_its_mode_and_owner(Scene const& scene) {
     std::string const application = scene.reference("zhq96-AB.app");
     bool const root = geteuid() == 0;
-    for (mode_t const mode : {0600, 0640, 0755}) {
+    for (mode_t const mode : {0600, 0640, 0755, 04755, 02750, 01644}) {
         SCOPED_TRACE(mode);
         fs::path const name = scene.directory / "zhq96-AB.app";
         fs::remove(name);
         write_text(name, "an older application\r\n");
-        ASSERT_EQ(chmod(name.c_str(), mode), 0);
+        // The owner first, as a change of owner clears the set-ID bits.
         if (root) {
             ASSERT_EQ(chown(name.c_str(), 1234, 1234), 0);
         }
+        ASSERT_EQ(chmod(name.c_str(), mode), 0);
         Scene::Outcome const run = scene.run({{"--headless", "--keys", std::string(whole_application)}});
         EXPECT_EQ(run.code, 0) << run.standard_error;
         EXPECT_EQ(read_file(name), application);
@@ -135,11 +136,28 @@ void a_fat_disk_takes_the_application(Scene const& scene) {
     EXPECT_EQ(on_fat.entries(), std::vector<std::string>{"zhq96-AB.app"});
 }
 
+// A link at the name is replaced by an ordinary new file: the mode is the link's business, not its target's.
+void a_replaced_link_becomes_an_ordinary_file(Scene const& scene) {
+    write_text(scene.directory / "target", "someone else's file\n");
+    ASSERT_EQ(chmod((scene.directory / "target").c_str(), 0600), 0);
+    fs::create_symlink("target", scene.directory / "zhq96-AB.app");
+    mode_t const umask_now = umask(0);
+    umask(umask_now);
+    Scene::Outcome const run = scene.run({{"--headless", "--keys", std::string(whole_application)}});
+    EXPECT_EQ(run.code, 0) << run.standard_error;
+    EXPECT_EQ(read_file(scene.directory / "target"), "someone else's file\n");
+    struct stat status {};
+    ASSERT_EQ(lstat((scene.directory / "zhq96-AB.app").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0666 & ~umask_now);
+}
+
 FaultCases const cases = {
     {"TheApplicationIsSyncedBeforeItHasItsName", nullptr, the_application_is_synced_before_it_has_its_name},
     {"AProtectedFileIsRefused", nullptr, a_protected_file_is_refused},
     {"AReplacedFileKeepsItsModeAndOwner", nullptr, a_replaced_file_keeps_its_mode_and_owner},
     {"AScreenDumpLinkIsReplacedAtTheEnd", nullptr, a_screen_dump_link_is_replaced_at_the_end},
+    {"AReplacedLinkBecomesAnOrdinaryFile", nullptr, a_replaced_link_becomes_an_ordinary_file},
     {"AFatDiskTakesTheApplication", nullptr, a_fat_disk_takes_the_application},
 };
 
