@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,6 +174,42 @@ void closed_standard_descriptors(Scene const& scene) {
     }
 }
 
+// Outputs refused before the run, where the name or the disk can never take them: a name longer than a
+// directory entry may be (never cut short onto another file) and a disk mounted read-only.
+void outputs_that_can_never_be_written_are_refused_first(Scene const& scene) {
+    SmallDisk const disk("nothing-lost-read-only", 64 * 1024);
+    std::string const long_name(256, 'a');
+    // The C libraries of the two builds word the reason each its own way.
+    std::string const too_long = scene.build == Build::native ? "File name too long" : "Filename too long";
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string message;
+        bool needs_the_disk;
+    };
+    Row const rows[] = {
+        {{"--trace", long_name}, "cannot write the trace file " + long_name + ": " + too_long, false},
+        {{"--screen-dump", long_name}, "cannot write the screen dump " + long_name + ": " + too_long, false},
+        {{"--screen-dump", (disk.path() / "dump").string()},
+         "cannot write the screen dump " + (disk.path() / "dump").string() + ": Read-only file system", true},
+    };
+    bool const read_only = disk.mounted() && disk.make_read_only();
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.message);
+        if (row.needs_the_disk && !read_only) {
+            std::cout << "[ skipped  ] a read-only disk: " << (disk.mounted() ? "cannot remount read-only" : disk.why_not())
+                      << "\n";
+            continue;
+        }
+        std::vector<std::string> arguments = {"--headless", "--keys", std::string(whole_application)};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        Scene::Outcome const run = scene.run({arguments});
+        EXPECT_EQ(run.code, 4);
+        EXPECT_EQ(run.standard_error, "zhqapp: " + row.message + "\n");
+        EXPECT_EQ(run.standard_output, "") << "the run began";
+        EXPECT_EQ(scene.entries(), std::vector<std::string>{});
+    }
+}
+
 FaultCases const cases = {
     {"TraceIsEmptiedFirst", nullptr, trace_is_emptied_first},
     {"HelpAndVersionIntoAFullDevice", nullptr, help_and_version_into_a_full_device},
@@ -182,6 +219,7 @@ FaultCases const cases = {
     {"AnOutputThatCannotBeWrittenEndsWithCode4", nullptr, an_output_that_cannot_be_written_ends_with_code_4},
     {"AFullDiskLeavesNothingHalfWritten", nullptr, a_full_disk_leaves_nothing_half_written},
     {"ClosedStandardDescriptorsTakeNoOutput", nullptr, closed_standard_descriptors},
+    {"OutputsThatCanNeverBeWrittenAreRefusedFirst", nullptr, outputs_that_can_never_be_written_are_refused_first},
 };
 
 }  // namespace
