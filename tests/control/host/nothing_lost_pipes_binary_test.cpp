@@ -1,5 +1,5 @@
-// Keys, the trace, the screen dump and standard output through pipes and FIFOs, their readers slow, stalled,
-// missing or gone: the run ends whole, and a close gets through any wait.
+// Keys, the trace, the screen dump and standard output through pipes, FIFOs and a terminal, their readers slow,
+// stalled, missing or gone: the run ends whole, and a close gets through any wait.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -150,6 +150,18 @@ void a_trace_read_slowly_at_first(Scene const& scene) {
     EXPECT_TRUE(trace.ends_with("\nexit 0\n"));
 }
 
+// The screen dump onto a terminal, which has no position to seek to: written as a pipe is.
+void a_screen_dump_onto_a_terminal(Scene const& scene) {
+    Launch launch;
+    launch.shell = "script -qec '\"$ZHQAPP\" --headless --keys \"$KEYS\" --screen-dump /dev/tty' /dev/null";
+    launch.environment = {"KEYS=" + std::string(whole_application)};
+    Scene::Outcome const run = scene.run(launch);
+    EXPECT_EQ(run.code, 0) << run.standard_output;
+    // The last line the dump holds, after the program's own closing words on the screen.
+    EXPECT_NE(run.standard_output.find("DCC your application to an op on #zhq!\r\n"), std::string::npos);
+    EXPECT_EQ(scene.entries(), std::vector<std::string>{"zhq96-AB.app"});
+}
+
 FaultCases const cases = {
     {"KeysAndTraceThroughPipesAndFifos", nullptr, keys_and_trace_through_pipes},
     {"ASignalGetsThroughATraceNobodyReads", node_one_thread, a_signal_gets_through_a_trace_nobody_reads},
@@ -159,6 +171,7 @@ FaultCases const cases = {
      a_signal_gets_through_a_standard_output_nobody_reads},
     {"AStandardOutputWhoseReaderHasGone", nullptr, a_standard_output_whose_reader_has_gone},
     {"ATraceReadSlowlyAtFirst", node_one_thread, a_trace_read_slowly_at_first},
+    {"AScreenDumpOntoATerminal", nullptr, a_screen_dump_onto_a_terminal},
 };
 
 }  // namespace
