@@ -210,6 +210,23 @@ void outputs_that_can_never_be_written_are_refused_first(Scene const& scene) {
     }
 }
 
+// Few open files allowed: the native build needs no more than its outputs; Node cannot start under 20, and says
+// so in one line instead of ending without a word.
+void few_open_files(Scene const& scene) {
+    Launch launch;
+    launch.shell = "prlimit --nofile=16 \"$ZHQAPP\" --headless --keys \"$KEYS\" --trace trace --screen-dump dump";
+    launch.environment = {"KEYS=" + std::string(whole_application)};
+    Scene::Outcome const run = scene.run(launch);
+    if (scene.build == Build::native) {
+        EXPECT_EQ(run.code, 0) << run.standard_error;
+        EXPECT_EQ(scene.entries(), (std::vector<std::string>{"dump", "trace", "zhq96-AB.app"}));
+    } else {
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.standard_error, "zhqapp: Node needs 20 open files at least, and this process may have 16\n");
+        EXPECT_EQ(scene.entries(), std::vector<std::string>{});
+    }
+}
+
 FaultCases const cases = {
     {"TraceIsEmptiedFirst", nullptr, trace_is_emptied_first},
     {"HelpAndVersionIntoAFullDevice", nullptr, help_and_version_into_a_full_device},
@@ -220,6 +237,7 @@ FaultCases const cases = {
     {"AFullDiskLeavesNothingHalfWritten", nullptr, a_full_disk_leaves_nothing_half_written},
     {"ClosedStandardDescriptorsTakeNoOutput", nullptr, closed_standard_descriptors},
     {"OutputsThatCanNeverBeWrittenAreRefusedFirst", nullptr, outputs_that_can_never_be_written_are_refused_first},
+    {"FewOpenFiles", nullptr, few_open_files},
 };
 
 }  // namespace
