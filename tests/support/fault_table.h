@@ -138,7 +138,9 @@ inline std::string headless_line(std::string const& path) { return "zhqapp: cann
 
 inline void write_text(fs::path const& path, std::string const& text) { std::ofstream(path, std::ios::binary) << text; }
 
-inline bool trace_shows_a_frame(fs::path const& trace) { return read_file(trace).find("\nshow\n") != std::string::npos; }
+inline bool trace_shows_a_frame(fs::path const& trace) {
+    return read_file(trace).find("\nshow\n") != std::string::npos;
+}
 
 struct Case {
     char const* name;

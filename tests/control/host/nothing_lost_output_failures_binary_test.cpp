@@ -87,7 +87,8 @@ void an_output_that_cannot_be_written_ends_with_code_4(Scene const& scene) {
     };
     write_text(scene.directory / "a-file", "in the way\n");
     write_text(scene.directory / "read-only", "kept as it is\n");
-    fs::permissions(scene.directory / "read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(scene.directory / "read-only",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     for (Row const& row : rows) {
         SCOPED_TRACE(row.arguments[1]);
         fs::remove(scene.directory / "zhq96-AB.app");
@@ -196,8 +197,8 @@ void outputs_that_can_never_be_written_are_refused_first(Scene const& scene) {
     for (Row const& row : rows) {
         SCOPED_TRACE(row.message);
         if (row.needs_the_disk && !read_only) {
-            std::cout << "[ skipped  ] a read-only disk: " << (disk.mounted() ? "cannot remount read-only" : disk.why_not())
-                      << "\n";
+            std::cout << "[ skipped  ] a read-only disk: "
+                      << (disk.mounted() ? "cannot remount read-only" : disk.why_not()) << "\n";
             continue;
         }
         std::vector<std::string> arguments = {"--headless", "--keys", std::string(whole_application)};
@@ -227,6 +228,20 @@ void few_open_files(Scene const& scene) {
     }
 }
 
+// A working directory deeper than a path may be long (5020 bytes): the files are written there all the same, by
+// names relative to it. The shell goes down and comes back up, as no path can name the bottom.
+void a_working_directory_deeper_than_a_path(Scene const& scene) {
+    Launch launch;
+    launch.shell = "d=$(printf %0250d 0); top=$PWD; for i in $(seq 20); do mkdir $d && cd -P $d || exit 9; done; "
+                   "\"$ZHQAPP\" --headless --keys \"$KEYS\" --screen-dump dump >/dev/null; e=$?; ls -A; "
+                   "cd \"$top\" && rm -rf $d; exit $e";
+    launch.environment = {"KEYS=" + std::string(whole_application)};
+    Scene::Outcome const run = scene.run(launch);
+    EXPECT_EQ(run.code, 0) << run.standard_error;
+    EXPECT_EQ(run.standard_output, "dump\nzhq96-AB.app\n");
+    EXPECT_EQ(run.standard_error, "");
+}
+
 FaultCases const cases = {
     {"TraceIsEmptiedFirst", nullptr, trace_is_emptied_first},
     {"HelpAndVersionIntoAFullDevice", nullptr, help_and_version_into_a_full_device},
@@ -238,6 +253,7 @@ FaultCases const cases = {
     {"ClosedStandardDescriptorsTakeNoOutput", nullptr, closed_standard_descriptors},
     {"OutputsThatCanNeverBeWrittenAreRefusedFirst", nullptr, outputs_that_can_never_be_written_are_refused_first},
     {"FewOpenFiles", nullptr, few_open_files},
+    {"AWorkingDirectoryDeeperThanAPath", nullptr, a_working_directory_deeper_than_a_path},
 };
 
 }  // namespace
