@@ -1,8 +1,8 @@
 #pragma once
-// The fault table that the nothing_lost_*_test.cpp files fill, one behaviour each: every case is run against
-// the native zhqapp and against zhqapp-node wherever Node can meet it, as Faults/NothingLost.InEitherBuild/NAME_BUILD.
-// The Node column is skipped, saying why, where it cannot, and where the web build has not been made; ctest
-// runs it as web.node_faults, after the web build.
+// The fault table that the nothing_lost_*_binary_test.cpp files fill, one behaviour each: every case is run
+// against the native zhqapp and against zhqapp-node wherever Node can meet it, as
+// Faults/NothingLost.InEitherBuild/NAME_BUILD. The Node column is skipped, saying why, where it cannot, and where
+// the web build has not been made; ctest runs it as web.node_faults, after the web build.
 
 #include <sys/stat.h>
 #include <unistd.h>
