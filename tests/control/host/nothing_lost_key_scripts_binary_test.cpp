@@ -62,17 +62,19 @@ void memory_short_for_a_long_key_script(Scene const& scene) {
     launch.shell = "ulimit -v 150000 && exec \"$ZHQAPP\" --headless --keys-file keys";
     Scene::Outcome const run = scene.run(launch);
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.standard_error, "zhqapp: not enough memory\n");
+    // Node cannot even start there: zhqapp-node says so before it tries.
+    EXPECT_EQ(run.standard_error, scene.build == Build::native
+                                      ? "zhqapp: not enough memory\n"
+                                      : "zhqapp: not enough memory: Node needs 16 GiB of address space, and this "
+                                        "process may have 150000 KiB\n");
     EXPECT_EQ(scene.entries(), std::vector<std::string>{"keys"});
 }
-
-constexpr char const* node_own_heap = "Node reserves its own heap at its start: under the limit it cannot start at all";
 
 FaultCases const cases = {
     {"TheLongestKeyFileRuns", nullptr, the_longest_key_file_runs},
     {"KeyScriptErrorsCountCharactersAndEscapeWhatTheyEcho", nullptr,
      key_script_errors_count_characters_and_escape_what_they_echo},
-    {"MemoryShortForALongKeyScriptIsCode1", node_own_heap, memory_short_for_a_long_key_script},
+    {"MemoryShortForALongKeyScriptIsCode1", nullptr, memory_short_for_a_long_key_script},
 };
 
 }  // namespace
