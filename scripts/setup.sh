@@ -14,6 +14,8 @@ packages=(
   appstream desktop-file-utils
   # the manual page rendered as a reader sees it (make check), and the formatting of changed lines
   man-db clang-format-14
+  # the close sweep (a signal at every moment, under gdb's Python) and the FAT disk of the fault table
+  gdb dosfstools fusefat
   # the aarch64 port: cross compiler, emulator and the arm64 libraries its headless build links
   g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 libmpfr-dev:arm64 libgtest-dev:arm64
 )

@@ -34,6 +34,9 @@ TEST(UserText, MessagesEscapeControlsAndTitlesReplaceWhatIsNotUtf8) {
         {"a\\b\tc\n", "a\\\\b\\tc\\n", "a\\b\tc\n"},
         {"\xC2\x9B" "1m", "\\xC2\\x9B1m", "\xC2\x9B" "1m"},  // U+009B, the 8-bit CSI
         {"\x7F", "\\x7F", "\x7F"},
+        // U+202E, the right-to-left override; U+2066 and U+2069, an isolate and its end
+        {"a\xE2\x80\xAE" "b", "a\\xE2\\x80\\xAE" "b", "a\xE2\x80\xAE" "b"},
+        {"\xE2\x81\xA6\xE2\x81\xA9", "\\xE2\\x81\\xA6\\xE2\\x81\\xA9", "\xE2\x81\xA6\xE2\x81\xA9"},
         {"caf\xE9/", "caf\\xE9/", "caf\xEF\xBF\xBD/"},
         {"\xC3", "\\xC3", "\xEF\xBF\xBD"},
     };

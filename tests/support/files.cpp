@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <system_error>
 #include <sstream>
 
 std::string read_file(std::filesystem::path const& path) {
@@ -12,9 +13,22 @@ std::string read_file(std::filesystem::path const& path) {
     return text.str();
 }
 
+namespace {
+
+// This process's folder of scratch directories, removed with everything in it when the process ends.
+struct ScratchRoot {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("zhq-tests-" + std::to_string(getpid()));
+    ~ScratchRoot() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
 std::filesystem::path scratch_directory(std::string const& name) {
-    std::filesystem::path const directory =
-        std::filesystem::temp_directory_path() / ("zhq-tests-" + std::to_string(getpid())) / name;
+    static ScratchRoot const root;
+    std::filesystem::path const directory = root.path / name;
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     return directory;

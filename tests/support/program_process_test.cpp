@@ -123,6 +123,8 @@ TEST(SpawnedProgram, StartsAsACarelessOrUnusualCallerWould) {
     // Descriptors closed from the start are not open in the running program; the others are.
     ProgramStart closed = shell("exec sleep 10", directory);
     closed.closed_descriptors = {0, 2};
+    // Without the caller's preloads: one (libfaketime, say) opens files of its own at the lowest free numbers.
+    closed.environment = {"LD_PRELOAD="};
     SpawnedProgram sleeper(closed);
     ASSERT_TRUE(sleeper.started()) << sleeper.state();
     // The loader opens and closes files on the lowest free descriptors while sleep starts: look once it sleeps.

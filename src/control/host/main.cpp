@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -193,6 +194,10 @@ int run_command_line(int argc, char** argv) {
     } catch (OutputFailure const& error) {
         standard_error() << "zhqapp: " << error.what() << '\n';
         return output_failure_exit_code;
+    } catch (std::bad_alloc const&) {
+        // As the program's own "Not enough free mem for app!": one line, and code 1.
+        standard_error() << "zhqapp: not enough memory\n";
+        return 1;
     } catch (WindowUnavailable const& error) {
         standard_error() << "zhqapp: cannot open a window: " << error.what() << '\n';
     } catch (std::runtime_error const& error) {

@@ -13,8 +13,6 @@ int run_program(Backend& backend, MachineOutputs outputs) {
     } catch (ExitRequest const& exit) {
         code = exit.code;
     }
-    release_block(g_screen_save);
-    release_block(g_frame_buffer);
-    release_block(g_texture);
+    release_blocks_left();
     return code;
 }

@@ -11,6 +11,9 @@ void finish_at_once() {
     exit_program(0);
 }
 
+// Once the text screen is back and its block released, there is nothing left to finish: a close just ends.
+void end_at_once() { exit_program(0); }
+
 }  // namespace
 
 void abort_to_dos(std::string_view message, int code) {
@@ -31,3 +34,5 @@ void drain_keys() {
 void close_cancels_application() { set_close_handler(cancel_application); }
 
 void on_application_written() { set_close_handler(finish_at_once); }
+
+void on_text_screen_taken_back() { set_close_handler(end_at_once); }

@@ -19,3 +19,6 @@ void close_cancels_application();
 // Called by the form once the application file is written: from then on, closing the window finishes the
 // program at once instead of cancelling the application.
 void on_application_written();
+
+// Called once the text screen is back for good: from then on, a close ends the program where it is.
+void on_text_screen_taken_back();

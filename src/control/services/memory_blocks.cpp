@@ -1,5 +1,6 @@
 #include "control/services/memory_blocks.h"
 
+#include <initializer_list>
 #include <new>
 
 std::uint8_t* g_screen_save = nullptr;
@@ -21,4 +22,10 @@ std::uint8_t* obtain_block(std::size_t bytes) { return g_block_source(bytes); }
 void release_block(std::uint8_t*& block) {
     delete[] block;
     block = nullptr;
+}
+
+void release_blocks_left() {
+    for (std::uint8_t** block : {&g_screen_save, &g_frame_buffer, &g_texture}) {
+        if (*block) release_block(*block);
+    }
 }

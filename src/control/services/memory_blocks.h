@@ -18,3 +18,6 @@ void set_block_source_for_tests(BlockSource source);  // nullptr restores the he
 
 std::uint8_t* obtain_block(std::size_t bytes);
 void release_block(std::uint8_t*& block);
+
+// Releases the blocks an early exit left obtained; those the program released itself are not touched again.
+void release_blocks_left();

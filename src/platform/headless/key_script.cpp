@@ -12,7 +12,8 @@
 namespace {
 
 constexpr int default_delay = 1;
-constexpr int longest_wait = 1'000'000'000;
+// Four hours of a 70 Hz screen: as long as the intro is kept up by one wait, a few seconds of a headless run.
+constexpr int longest_wait = 1'000'000;
 
 std::optional<std::uint8_t> named_key(std::string_view name) {
     static std::map<std::string_view, std::uint8_t> const names = [] {
@@ -93,7 +94,7 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
             press(static_cast<std::uint8_t>(*value));
         } else if (name.starts_with("wait ")) {
             auto const value = whole_number(name.substr(5), longest_wait);
-            if (!value) fail("{wait N} needs a whole number of retraces", i);
+            if (!value) fail("{wait N} needs a whole number of retraces, at most " + std::to_string(longest_wait), i);
             if (wait) fail("two {wait N} in a row", i);
             wait = *value;
         } else {

@@ -1,5 +1,6 @@
 #include "platform/outputs/named_temporary.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,6 +14,7 @@ namespace {
 
 char g_path[4096];
 volatile std::sig_atomic_t g_known = 0;
+sigset_t g_mask_before_window;
 
 }  // namespace
 
@@ -39,3 +41,12 @@ void remove_named_temporary() {
     if (g_known) unlink(g_path);
     g_known = 0;
 }
+
+NamingWindow::NamingWindow() {
+    sigset_t close_signals;
+    sigemptyset(&close_signals);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&close_signals, signal_number);
+    pthread_sigmask(SIG_BLOCK, &close_signals, &g_mask_before_window);
+}
+
+NamingWindow::~NamingWindow() { pthread_sigmask(SIG_SETMASK, &g_mask_before_window, nullptr); }

@@ -9,3 +9,13 @@ void forget_named_temporary();
 
 // Removes the temporary remembered, if any. Safe in a signal handler.
 void remove_named_temporary();
+
+// While one lives, the close signals wait: a file takes or loses its name and the handler learns of it in one
+// step, so that a second signal, whenever it comes, removes what exists under a hidden name. Not nested.
+class NamingWindow {
+public:
+    NamingWindow();
+    ~NamingWindow();
+    NamingWindow(NamingWindow const&) = delete;
+    NamingWindow& operator=(NamingWindow const&) = delete;
+};

@@ -25,11 +25,26 @@ namespace {
     throw OutputFailure(start + std::strerror(error));
 }
 
+// The longest name a directory entry may have on the file systems the port meets. A longer one is refused
+// here, with the system's own reason, so that no layer below can cut it short and write another file.
+constexpr std::size_t longest_entry_name = 255;
+
+bool has_too_long_a_name(std::filesystem::path const& path) {
+    for (auto const& part : path) {
+        if (part.native().size() > longest_entry_name) return true;
+    }
+    return false;
+}
+
 constexpr long reader_poll_nanoseconds = 10'000'000;
 
 // Opens the file to write it from the start. A FIFO without a reader is waited for a little at a time, so that
 // a close asked for ends the wait whenever it comes, before the open or during it; EINTR then.
 int open_for_writing(std::filesystem::path const& path) {
+    if (has_too_long_a_name(path)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
     for (;;) {
         int const descriptor =
             open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -63,6 +78,13 @@ TraceFile::~TraceFile() = default;
 void TraceFile::close() { m_buffer.close(); }
 
 TraceFile::Buffer::Buffer(std::filesystem::path path) : m_path(std::move(path)) {
+    // The one rule for a file the user names: a write-protected one is refused, for root too.
+    try {
+        refuse_write_protected(m_path);
+    } catch (std::system_error const& error) {
+        errno = error.code().value();
+        fail();
+    }
     m_descriptor = open_for_writing(m_path);
     if (m_descriptor < 0) fail();
     setp(m_bytes, m_bytes + sizeof m_bytes);
@@ -106,6 +128,7 @@ void TraceFile::Buffer::fail() {
 
 ScreenDumpFile::ScreenDumpFile(std::filesystem::path path) : m_path(std::move(path)) {
     if (m_path.empty()) fail(std::strerror(ENOENT));
+    if (has_too_long_a_name(m_path)) fail(std::strerror(ENAMETOOLONG));
     struct stat status {};
     bool const exists = stat(m_path.c_str(), &status) == 0;
     if (exists && S_ISDIR(status.st_mode)) fail(std::strerror(EISDIR));

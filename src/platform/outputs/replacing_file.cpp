@@ -39,6 +39,8 @@ void refuse_write_protected(std::filesystem::path const& name) {
     // An open for writing that changes nothing asks the system itself, under every build, whether this user
     // may write the file.
     int const descriptor = open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // Gone meanwhile (another instance replacing it, on a disk whose rename is not one step): nothing to protect.
+    if (descriptor < 0 && errno == ENOENT) return;
     if (descriptor < 0) fail_with_errno();
     close(descriptor);
 }
@@ -52,12 +54,12 @@ ReplacingFile::ReplacingFile(std::filesystem::path name, Sync sync)
     m_descriptor = open(m_directory.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
 #endif
     if (m_descriptor < 0) create_named_temporary();
-    keep_mode_and_owner();
 }
 
 ReplacingFile::~ReplacingFile() {
     if (m_descriptor >= 0) close(m_descriptor);
     if (!m_in_place && !m_temporary.empty()) {
+        NamingWindow const window;
         unlink(m_temporary.c_str());
         forget_named_temporary();
     }
@@ -68,13 +70,15 @@ void ReplacingFile::create_named_temporary() {
     std::string const prefix = "." + m_name.filename().string().substr(0, 200) + ".";
     for (int attempt = 0; m_descriptor < 0; ++attempt) {
         m_temporary = m_directory / (prefix + random_suffix());
+        NamingWindow const window;
         m_descriptor = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_descriptor < 0 && (errno != EEXIST || attempt == attempts - 1)) {
+        if (m_descriptor >= 0) {
+            remember_named_temporary(m_temporary);
+        } else if (errno != EEXIST || attempt == attempts - 1) {
             m_temporary.clear();
             fail_with_errno();
         }
     }
-    remember_named_temporary(m_temporary);
 }
 
 void ReplacingFile::keep_mode_and_owner() {
@@ -84,7 +88,12 @@ void ReplacingFile::keep_mode_and_owner() {
     if (fchown(m_descriptor, m_replaced.st_uid, m_replaced.st_gid) != 0) {
         [[maybe_unused]] int const group_kept = fchown(m_descriptor, static_cast<uid_t>(-1), m_replaced.st_gid);
     }
-    if (fchmod(m_descriptor, m_replaced.st_mode & 07777) != 0) fail_with_errno();
+    // A file system without modes (FAT, many FUSE and network mounts) keeps none: the file is written all the
+    // same, as an editor writes it there.
+    if (fchmod(m_descriptor, m_replaced.st_mode & 07777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP &&
+        errno != EPERM) {
+        fail_with_errno();
+    }
 }
 
 void ReplacingFile::write(std::string_view bytes) {
@@ -97,6 +106,7 @@ void ReplacingFile::name_the_unnamed_file() {
     std::string const descriptor_path = "/proc/self/fd/" + std::to_string(m_descriptor);
     for (int attempt = 0;; ++attempt) {
         std::filesystem::path const temporary = m_directory / (prefix + random_suffix());
+        NamingWindow const window;
         if (linkat(AT_FDCWD, descriptor_path.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
             linkat(m_descriptor, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH) == 0) {
             m_temporary = temporary;
@@ -108,15 +118,20 @@ void ReplacingFile::name_the_unnamed_file() {
 }
 
 void ReplacingFile::put_in_place() {
+    // Only once it is written: a write clears the set-user-ID and set-group-ID bits of a file.
+    keep_mode_and_owner();
     if (m_sync == Sync::before_rename && fsync(m_descriptor) != 0) fail_with_errno();
     if (m_temporary.empty()) name_the_unnamed_file();
     int const descriptor = m_descriptor;
     m_descriptor = -1;
     // The close is where a full disk may show itself last.
     if (close(descriptor) != 0) fail_with_errno();
-    if (std::rename(m_temporary.c_str(), m_name.c_str()) != 0) fail_with_errno();
-    m_in_place = true;
-    forget_named_temporary();
+    {
+        NamingWindow const window;
+        if (std::rename(m_temporary.c_str(), m_name.c_str()) != 0) fail_with_errno();
+        m_in_place = true;
+        forget_named_temporary();
+    }
     if (m_sync == Sync::before_rename) {
         // The new name on the disk too; a file system that cannot sync a directory has nothing to sync.
         int const directory = open(m_directory.c_str(), O_RDONLY | O_CLOEXEC);

@@ -27,6 +27,18 @@ mergeInto(LibraryManager.library, {
     return error ? -error : 0;
   },
 
+  // emscripten answers from the mode bits alone, which say yes to root on a read-only mount: the system answers.
+  __syscall_faccessat__deps: ['$ERRNO_CODES'],
+  __syscall_faccessat: function(dirfd, path, amode, flags) {
+    if (dirfd !== {{{ cDefine('AT_FDCWD') }}}) return -{{{ cDefine('ENOSYS') }}};
+    try {
+      require('fs').accessSync(UTF8ToString(path), amode);
+      return 0;
+    } catch (e) {
+      return -(ERRNO_CODES[e.code] || {{{ cDefine('EACCES') }}});
+    }
+  },
+
   zhq_node_catch_close_signals__deps: ['$ZHQ_NODE', '$FS'],
   zhq_node_catch_close_signals: function() {
     var fs = require('fs');

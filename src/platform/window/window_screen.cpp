@@ -61,7 +61,8 @@ void start_video() {
         std::string const driver = SDL_GetVideoDriver(i);
         if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
         if (driver == "wayland" && !is_set("WAYLAND_DISPLAY")) continue;  // no compositor to ask
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        // Over the environment too: an empty SDL_VIDEODRIVER there would let SDL try every driver itself.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
         if (first_error.empty()) first_error = SDL_GetError();
     }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "support/program_process.h"
 #include "support/run_headless.h"
 
 namespace {
@@ -79,6 +82,22 @@ TEST(CommandLine, HelpIsOneTableOfOptionsWindowKeysAndExitCodes) {
         description_columns.insert(line.find_first_not_of(' ', after_name));
     }
     EXPECT_EQ(description_columns.size(), 1u) << text;
+}
+
+// With no display, a window cannot open: code 2 and one line, whether SDL_VIDEODRIVER is as the tests found it
+// or set empty (an empty one names no driver; it is no licence to draw nowhere).
+TEST(CommandLine, WithoutADisplayNoWindowOpensWhateverTheDriverVariableSays) {
+    char const* const rows[] = {"DISPLAY=", "SDL_VIDEODRIVER="};
+    for (char const* variable : rows) {
+        SCOPED_TRACE(variable);
+        ProgramStart start{ZHQAPP_BINARY, {}, scratch_directory("no-display"), scratch_directory("no-display-out")};
+        start.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", variable};
+        SpawnedProgram program(start);
+        EXPECT_EQ(program.wait_for_exit(std::chrono::seconds(20)), 2) << "a window opened where none can be seen";
+        std::string const error = program.standard_error();
+        EXPECT_TRUE(error.starts_with("zhqapp: cannot open a window: ")) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    }
 }
 
 TEST(CommandLine, KeysFileHoldsTheSameScriptAsKeys) {

@@ -24,7 +24,8 @@ constexpr std::string_view whole_application = "xNick{Enter}a{Enter}b{Enter}{Ent
 constexpr std::string_view cancelled_at_once_trace = "mode 3\nprint \\nWhat, no app??\\r\\n\nexit 143\n";
 
 // A signal before the run, in this process, where the moment is certain: the request comes before the machine is
-// installed. The same through the real binary, in both builds, is in the fault table (nothing_lost_binary_test).
+// installed. The same through the real binary, in both builds, is in the fault table
+// (the nothing_lost_*_binary_test files).
 TEST(Interrupt, ASignalBeforeTheRunIsAnsweredByTheCancelAtItsStart) {
     ScratchWorkingDirectory const directory("interrupt-in-process");
     request_close(SIGTERM);

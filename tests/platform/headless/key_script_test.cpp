@@ -19,6 +19,7 @@ TEST(KeyScript, ReadsKeysCodesAndWaits) {
         {"{code 0}{code 255}{code 65}", {{0, 1}, {255, 1}, {65, 1}}},
         {"{{x}", {{'{', 1}, {'x', 1}, {'}', 1}}},
         {"{wait 100}x{wait 0}y", {{'x', 100}, {'y', 0}}},
+        {"{wait 1000000}x", {{'x', 1000000}}},
         {" ", {{' ', 1}}},
         {"÷²", {{0xF6, 1}, {0xFD, 1}}},
     };
@@ -42,6 +43,7 @@ TEST(KeyScript, RefusesMalformedScriptsNamingTheProblem) {
         {"{code }", "0 to 255"},
         {"{wait}", "unknown key {wait}"},
         {"{wait x}a", "whole number"},
+        {"{wait 1000001}a", "a whole number of retraces, at most 1000000"},
         {"{wait 5}", "before a key"},
         {"{wait 1}{wait 2}a", "two {wait N}"},
         {"{F13}", "unknown key {F13}"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/picture_output.h"
@@ -15,8 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The test program's own directory, removed when it ends.
+struct PngScratch {
+    fs::path path = fs::temp_directory_path() / ("zhq-png-" + std::to_string(getpid()));
+    ~PngScratch() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 fs::path fresh_file(char const* name) {
-    fs::path const directory = fs::temp_directory_path() / ("zhq-png-" + std::to_string(getpid()));
+    static PngScratch const scratch;
+    fs::path const& directory = scratch.path;
     fs::create_directories(directory);
     fs::remove(directory / name);
     return directory / name;

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# A close signal at every moment of a whole headless application, under gdb (see tests/support/close_sweep.py).
+# usage: close_sweep_test.sh ZHQAPP SLOW_DISK_SHIM [FUNCTION_REGEX]
+set -uo pipefail
+if ! command -v gdb >/dev/null 2>&1; then
+  echo "gdb is not installed (scripts/setup.sh installs it)"
+  exit 77
+fi
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zhq-close-sweep-XXXXXX") || exit 1
+trap 'rm -rf "$scratch"' EXIT
+ZHQ_SWEEP_BINARY=$1 ZHQ_SWEEP_SHIM=$2 ZHQ_SWEEP_ONLY=${3:-} ZHQ_SWEEP_SCRATCH=$scratch \
+  gdb -batch -nx -x "$(dirname "$0")/../../support/close_sweep.py" </dev/null 2>&1 |
+  grep -E '^(FAIL|the sweep broke|[0-9]+ moments)'
+exit "${PIPESTATUS[0]}"

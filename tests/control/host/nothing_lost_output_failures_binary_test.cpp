@@ -1,0 +1,259 @@
+// An output that cannot be written, or only in part: said in one line, with its own code, nothing
+// half-written, the program's own failure first.
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/fault_table.h"
+#include "support/png_reader.h"
+#include "support/small_disk.h"
+
+namespace {
+
+using namespace faults;
+
+void trace_is_emptied_first(Scene const& scene) {
+    std::string older;
+    for (int line = 0; line < 20000; ++line) older += "an older, longer trace\n";
+    write_text(scene.directory / "trace", older);
+    Scene::Outcome const run =
+        scene.run({{"--headless", "--keys", std::string(whole_application), "--trace", "trace"}});
+    EXPECT_EQ(run.code, 0) << run.standard_error;
+    EXPECT_EQ(read_file(scene.directory / "trace"), scene.reference("trace"));
+}
+
+void help_and_version_into_a_full_device(Scene const& scene) {
+    for (char const* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        Launch launch{{option}};
+        launch.standard_output = "/dev/full";
+        Scene::Outcome const run = scene.run(launch);
+        EXPECT_EQ(run.code, 4);
+        EXPECT_EQ(run.standard_error, "zhqapp: cannot write to standard output: No space left on device\n");
+    }
+}
+
+void the_programs_own_failure_comes_first(Scene const& scene) {
+    fs::create_directory(scene.directory / "zhq96-AB.app");
+    Scene::Outcome const run =
+        scene.run({{"--headless", "--keys", std::string(whole_application), "--screen-dump", "/dev/full"}});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.standard_error, headless_line((scene.directory / "zhq96-AB.app").string()) +
+                                      ": Is a directory\n"
+                                      "zhqapp: cannot write the screen dump /dev/full: No space left on device\n");
+    EXPECT_TRUE(run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
+}
+
+void an_empty_screen_dump_name_is_refused_before_the_run(Scene const& scene) {
+    Scene::Outcome const run =
+        scene.run({{"--headless", "--keys", std::string(whole_application), "--screen-dump", ""}});
+    EXPECT_EQ(run.code, 4);
+    EXPECT_EQ(run.standard_error, "zhqapp: cannot write the screen dump : No such file or directory\n");
+    EXPECT_EQ(run.standard_output, "");
+    EXPECT_EQ(scene.entries(), std::vector<std::string>{});
+}
+
+void a_failed_application_says_which_file_and_why(Scene const& scene) {
+    fs::create_directory(scene.directory / "zhq96-AB.app");
+    Scene::Outcome const run = scene.run({{"--headless", "--keys", std::string(whole_application)}});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.standard_error, headless_line((scene.directory / "zhq96-AB.app").string()) + ": Is a directory\n");
+    EXPECT_TRUE(run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
+    EXPECT_EQ(scene.entries(), std::vector<std::string>{"zhq96-AB.app"});
+}
+
+void an_output_that_cannot_be_written_ends_with_code_4(Scene const& scene) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string_view message;     // the whole line on standard error, without "zhqapp: " and the line end
+        bool refused_before_the_run;  // nothing ran: no banner, no application
+    };
+    Row const rows[] = {
+        {{"--trace", "/dev/full"}, "cannot write the trace file /dev/full: No space left on device", false},
+        {{"--screen-dump", "/dev/full"}, "cannot write the screen dump /dev/full: No space left on device", false},
+        {{"--trace", "missing/trace"}, "cannot write the trace file missing/trace: No such file or directory", true},
+        {{"--screen-dump", "missing/screen"}, "cannot write the screen dump missing/screen: No such file or directory",
+         true},
+        {{"--record", "a-file/frames"}, "cannot create a-file/frames: Not a directory", true},
+        {{"--trace", "missing\x1B[2J/trace"},
+         "cannot write the trace file missing\\x1B[2J/trace: No such file or directory", true},
+        // Read-only, as DOS marks a file: refused for root too, whichever output it is.
+        {{"--trace", "read-only"}, "cannot write the trace file read-only: Permission denied", true},
+        {{"--screen-dump", "read-only"}, "cannot write the screen dump read-only: Permission denied", true},
+    };
+    write_text(scene.directory / "a-file", "in the way\n");
+    write_text(scene.directory / "read-only", "kept as it is\n");
+    fs::permissions(scene.directory / "read-only",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.arguments[1]);
+        fs::remove(scene.directory / "zhq96-AB.app");
+        std::vector<std::string> arguments = {"--headless", "--keys", std::string(whole_application)};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        Scene::Outcome const run = scene.run({arguments});
+        EXPECT_EQ(run.code, 4);
+        EXPECT_EQ(run.standard_error, "zhqapp: " + std::string(row.message) + "\n");
+        EXPECT_EQ(run.standard_output.empty(), row.refused_before_the_run) << run.standard_output;
+        // A trace that fails ends the run there, long before the form; a screen dump can only fail at the end.
+        bool const application_expected = row.arguments[0] == "--screen-dump" && !row.refused_before_the_run;
+        EXPECT_EQ(fs::exists(scene.directory / "zhq96-AB.app"), application_expected);
+    }
+    EXPECT_EQ(read_file(scene.directory / "read-only"), "kept as it is\n");
+}
+
+// On a disk that fills up, neither a frame nor the screen dump is left half-written, and the older dump stays.
+void a_full_disk_leaves_nothing_half_written(Scene const& scene) {
+    SmallDisk const disk("nothing-lost-disk", 256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+
+    // Frames fill the disk during the intro: the run ends at the frame that did not fit.
+    std::string const frames_directory = (disk.path() / "frames").string();
+    Scene::Outcome const recorded = scene.run({{"--headless", "--keys", "{wait 5000}" + std::string(whole_application),
+                                                "--record", frames_directory, "--trace", "trace", "--screen-dump",
+                                                "dump"}});
+    EXPECT_EQ(recorded.code, 4);
+    std::string const error = recorded.standard_error;
+    std::string const before = "zhqapp: cannot write " + frames_directory + "/";
+    std::string const after = ".png: No space left on device\n";
+    ASSERT_TRUE(error.starts_with(before) && error.ends_with(after) && error.size() == before.size() + 6 + after.size())
+        << error;
+    int const failed_frame = std::stoi(error.substr(before.size(), 6));
+    std::vector<std::string> const frames = names_in(frames_directory);
+    // Each frame before the failed one is there whole, and nothing else: no temporary file.
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(failed_frame - 1));
+    for (int frame = 1; frame < failed_frame; ++frame) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%06d.png", frame);
+        EXPECT_EQ(frames[frame - 1], name);
+        EXPECT_EQ(read_png(fs::path(frames_directory) / name).width, 320) << name;
+    }
+    EXPECT_TRUE(read_file(scene.directory / "trace").ends_with("show\nexit 4\n"));
+    std::string const dump = read_file(scene.directory / "dump");
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 25);
+    EXPECT_FALSE(fs::exists(scene.directory / "zhq96-AB.app"));
+
+    // The disk is full now; an older screen dump on it stays as it was.
+    fs::remove_all(disk.path() / "frames");
+    write_text(disk.path() / "screen", "an older screen\n");
+    disk.fill();
+    Scene::Outcome const dumped = scene.run(
+        {{"--headless", "--keys", std::string(whole_application), "--screen-dump", (disk.path() / "screen").string()}});
+    EXPECT_EQ(dumped.code, 4);
+    EXPECT_EQ(dumped.standard_error, "zhqapp: cannot write the screen dump " + (disk.path() / "screen").string() +
+                                         ": No space left on device\n");
+    EXPECT_EQ(read_file(disk.path() / "screen"), "an older screen\n");
+    EXPECT_EQ(names_in(disk.path()), (std::vector<std::string>{"filler", "screen"}));
+}
+
+// Started with standard descriptors closed, the program must not let its trace take number 1, where the screen
+// text goes, nor let the application take number 2, where the messages go: a failing screen dump's message must
+// not land in the trace.
+void closed_standard_descriptors(Scene const& scene) {
+    std::vector<int> const rows[] = {{1}, {1, 2}, {0, 1, 2}};
+    for (std::vector<int> const& closed : rows) {
+        SCOPED_TRACE(closed.size());
+        for (auto const& entry : fs::directory_iterator(scene.directory)) fs::remove_all(entry.path());
+        Launch launch{{"--headless", "--keys", std::string(whole_application), "--trace", "trace", "--screen-dump",
+                       "/dev/full"}};
+        launch.closed = closed;
+        Scene::Outcome const run = scene.run(launch);
+        EXPECT_EQ(run.code, 4);
+        EXPECT_EQ(read_file(scene.directory / "zhq96-AB.app").substr(0, 15), "ZHQ Applicant\r\n");
+        std::istringstream trace(read_file(scene.directory / "trace"));
+        int lines = 0;
+        for (std::string line; std::getline(trace, line); ++lines) {
+            std::string const event = line.substr(0, line.find(' '));
+            ASSERT_TRUE(event == "mode" || event == "dac" || event == "retrace" || event == "show" || event == "key" ||
+                        event == "print" || event == "ask" || event == "field" || event == "exit")
+                << "line " << lines + 1 << ": " << line;
+        }
+        EXPECT_GT(lines, 1000);
+    }
+}
+
+// Outputs refused before the run, where the name or the disk can never take them: a name longer than a
+// directory entry may be (never cut short onto another file) and a disk mounted read-only.
+void outputs_that_can_never_be_written_are_refused_first(Scene const& scene) {
+    SmallDisk const disk("nothing-lost-read-only", 64 * 1024);
+    std::string const long_name(256, 'a');
+    // The C libraries of the two builds word the reason each its own way.
+    std::string const too_long = scene.build == Build::native ? "File name too long" : "Filename too long";
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string message;
+        bool needs_the_disk;
+    };
+    Row const rows[] = {
+        {{"--trace", long_name}, "cannot write the trace file " + long_name + ": " + too_long, false},
+        {{"--screen-dump", long_name}, "cannot write the screen dump " + long_name + ": " + too_long, false},
+        {{"--screen-dump", (disk.path() / "dump").string()},
+         "cannot write the screen dump " + (disk.path() / "dump").string() + ": Read-only file system", true},
+    };
+    bool const read_only = disk.mounted() && disk.make_read_only();
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.message);
+        if (row.needs_the_disk && !read_only) {
+            std::cout << "[ skipped  ] a read-only disk: "
+                      << (disk.mounted() ? "cannot remount read-only" : disk.why_not()) << "\n";
+            continue;
+        }
+        std::vector<std::string> arguments = {"--headless", "--keys", std::string(whole_application)};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        Scene::Outcome const run = scene.run({arguments});
+        EXPECT_EQ(run.code, 4);
+        EXPECT_EQ(run.standard_error, "zhqapp: " + row.message + "\n");
+        EXPECT_EQ(run.standard_output, "") << "the run began";
+        EXPECT_EQ(scene.entries(), std::vector<std::string>{});
+    }
+}
+
+// Few open files allowed: the native build needs no more than its outputs; Node cannot start under 20, and says
+// so in one line instead of ending without a word.
+void few_open_files(Scene const& scene) {
+    Launch launch;
+    launch.shell = "prlimit --nofile=16 \"$ZHQAPP\" --headless --keys \"$KEYS\" --trace trace --screen-dump dump";
+    launch.environment = {"KEYS=" + std::string(whole_application)};
+    Scene::Outcome const run = scene.run(launch);
+    if (scene.build == Build::native) {
+        EXPECT_EQ(run.code, 0) << run.standard_error;
+        EXPECT_EQ(scene.entries(), (std::vector<std::string>{"dump", "trace", "zhq96-AB.app"}));
+    } else {
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.standard_error, "zhqapp: Node needs 20 open files at least, and this process may have 16\n");
+        EXPECT_EQ(scene.entries(), std::vector<std::string>{});
+    }
+}
+
+// A working directory deeper than a path may be long (5020 bytes): the files are written there all the same, by
+// names relative to it. The shell goes down and comes back up, as no path can name the bottom.
+void a_working_directory_deeper_than_a_path(Scene const& scene) {
+    Launch launch;
+    launch.shell = "d=$(printf %0250d 0); top=$PWD; for i in $(seq 20); do mkdir $d && cd -P $d || exit 9; done; "
+                   "\"$ZHQAPP\" --headless --keys \"$KEYS\" --screen-dump dump >/dev/null; e=$?; ls -A; "
+                   "cd \"$top\" && rm -rf $d; exit $e";
+    launch.environment = {"KEYS=" + std::string(whole_application)};
+    Scene::Outcome const run = scene.run(launch);
+    EXPECT_EQ(run.code, 0) << run.standard_error;
+    EXPECT_EQ(run.standard_output, "dump\nzhq96-AB.app\n");
+    EXPECT_EQ(run.standard_error, "");
+}
+
+FaultCases const cases = {
+    {"TraceIsEmptiedFirst", nullptr, trace_is_emptied_first},
+    {"HelpAndVersionIntoAFullDevice", nullptr, help_and_version_into_a_full_device},
+    {"TheProgramsOwnFailureComesFirst", nullptr, the_programs_own_failure_comes_first},
+    {"AnEmptyScreenDumpNameIsRefusedBeforeTheRun", nullptr, an_empty_screen_dump_name_is_refused_before_the_run},
+    {"AFailedApplicationSaysWhichFileAndWhy", nullptr, a_failed_application_says_which_file_and_why},
+    {"AnOutputThatCannotBeWrittenEndsWithCode4", nullptr, an_output_that_cannot_be_written_ends_with_code_4},
+    {"AFullDiskLeavesNothingHalfWritten", nullptr, a_full_disk_leaves_nothing_half_written},
+    {"ClosedStandardDescriptorsTakeNoOutput", nullptr, closed_standard_descriptors},
+    {"OutputsThatCanNeverBeWrittenAreRefusedFirst", nullptr, outputs_that_can_never_be_written_are_refused_first},
+    {"FewOpenFiles", nullptr, few_open_files},
+    {"AWorkingDirectoryDeeperThanAPath", nullptr, a_working_directory_deeper_than_a_path},
+};
+
+}  // namespace
