@@ -8,6 +8,7 @@ BENCH_BUILD ?= build-bench
 AARCH64_BUILD ?= build-aarch64
 WEB_BUILD ?= build-web
 DEB_BUILD ?= build-deb
+WINDOWS_BUILD ?= build-windows
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZHQ_WERROR=ON
@@ -26,6 +27,7 @@ DEB_JOBS ?= 4
 
 .PHONY: all help setup configure build check run test test-fresh bench fuzz fuzz-build aarch64 install web serve-web clean
 .PHONY: setup-packaging deb deb-lint deb-check
+.PHONY: windows
 
 all: build
 
@@ -45,6 +47,7 @@ help:
 	@echo '  deb         the Debian package for ARCH ($(ARCH); or arm64) in DEB_BUILD ($(DEB_BUILD)); takes DEB_JOBS'
 	@echo '  deb-lint    lintian on what deb made; deb-check: two builds compared, lintian, a bare-root install'
 	@echo '  web         the page and zhqapp-node in WEB_BUILD ($(WEB_BUILD))'
+	@echo '  windows     zhqapp.exe and SDL2.dll for 64-bit Windows (mingw-w64) in WINDOWS_BUILD ($(WINDOWS_BUILD))'
 	@echo '  serve-web   the page on http://127.0.0.1:WEB_PORT/ ($(WEB_PORT)) until interrupted'
 	@echo '  setup       install what is missing from Debian'"'"'s packages (every target does this first)'
 	@echo '  clean       remove every build tree'
@@ -137,5 +140,12 @@ web: setup
 serve-web: web
 	node scripts/serve-web.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
+# The Windows port, cross-built with mingw-w64: SDL2, zlib and libpng first, from Debian's own sources, once.
+windows: setup
+	bash scripts/windows-libraries.sh $(WINDOWS_BUILD)/libraries $(JOBS)
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+	  -DZHQ_WINDOWS_PREFIX=$(CURDIR)/$(WINDOWS_BUILD)/libraries -DZHQ_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD) $(WINDOWS_BUILD)
