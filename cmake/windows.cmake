@@ -12,3 +12,7 @@ file(COPY ${stb_parent}/stb/stb_image_write.h DESTINATION ${ZHQ_HOST_HEADERS}/st
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)
 enable_language(RC)
+
+# The tests' programs run under Wine in a prefix of this build's own.
+set(ZHQ_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${ZHQ_WINE_PREFIX})
