@@ -79,7 +79,7 @@ test: check
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 	$(MAKE) --no-print-directory aarch64
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE unit
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE web
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'web|windows'
 
 # make test on a bare Debian 12 root made with debootstrap, from the committed HEAD: long, so not part of test.
 # Needs root; skipped (exit 77) where no root can be made.
@@ -142,10 +142,7 @@ serve-web: web
 
 # The Windows port, cross-built with mingw-w64: SDL2, zlib and libpng first, from Debian's own sources, once.
 windows: setup
-	bash scripts/windows-libraries.sh $(WINDOWS_BUILD)/libraries $(JOBS)
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
-	  -DZHQ_WINDOWS_PREFIX=$(CURDIR)/$(WINDOWS_BUILD)/libraries -DZHQ_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	bash scripts/build-windows.sh $(WINDOWS_BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD) $(WINDOWS_BUILD)
