@@ -10,7 +10,8 @@ file(COPY ${stb_parent}/stb/stb_image_write.h DESTINATION ${ZHQ_HOST_HEADERS}/st
 
 # The C and C++ runtimes inside the exe, so that it needs no mingw DLL beside it; Windows 7 and later.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-add_link_options(-static -static-libgcc -static-libstdc++)
+# No link time in the exe's header, so that the same sources make the same bytes.
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
 enable_language(RC)
 
 # The tests' programs run under Wine in a prefix of this build's own.
