@@ -27,7 +27,7 @@ DEB_JOBS ?= 4
 
 .PHONY: all help setup configure build check run test test-fresh bench fuzz fuzz-build aarch64 install web serve-web clean
 .PHONY: setup-packaging deb deb-lint deb-check
-.PHONY: windows
+.PHONY: windows windows-dist
 
 all: build
 
@@ -48,6 +48,7 @@ help:
 	@echo '  deb-lint    lintian on what deb made; deb-check: two builds compared, lintian, a bare-root install'
 	@echo '  web         the page and zhqapp-node in WEB_BUILD ($(WEB_BUILD))'
 	@echo '  windows     zhqapp.exe and SDL2.dll for 64-bit Windows (mingw-w64) in WINDOWS_BUILD ($(WINDOWS_BUILD))'
+	@echo '  windows-dist  the zip and the per-user installer (NSIS) in WINDOWS_BUILD/dist'
 	@echo '  serve-web   the page on http://127.0.0.1:WEB_PORT/ ($(WEB_PORT)) until interrupted'
 	@echo '  setup       install what is missing from Debian'"'"'s packages (every target does this first)'
 	@echo '  clean       remove every build tree'
@@ -143,6 +144,11 @@ serve-web: web
 # The Windows port, cross-built with mingw-w64: SDL2, zlib and libpng first, from Debian's own sources, once.
 windows: setup
 	bash scripts/build-windows.sh $(WINDOWS_BUILD) $(JOBS)
+
+# What a Windows user downloads: zhqapp-VERSION-windows-x64.zip and zhqapp-VERSION-setup.exe, the same bytes
+# every time from the same sources.
+windows-dist: windows
+	bash scripts/windows-dist.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/dist
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD) $(WINDOWS_BUILD)
