@@ -54,7 +54,6 @@ ReplacingFile::ReplacingFile(std::filesystem::path name, Sync sync)
     : m_name(std::move(name)), m_directory(m_name.parent_path().empty() ? "." : m_name.parent_path()), m_sync(sync) {
     refuse_write_protected(m_name);
     // The new file takes the folder's permissions, as any file made there: Windows keeps no mode bits to carry.
-    m_replaces_a_file = is_regular_file(GetFileAttributesW(m_name.c_str()));
     create_named_temporary();
 }
 
