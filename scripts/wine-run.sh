@@ -7,15 +7,16 @@ prefix=$1
 shift
 # No Mono or Gecko to install: zhqapp needs neither, and the prefix is made without asking for them.
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-if [ ! -f "$prefix/made" ]; then
-  mkdir -p "$(dirname "$prefix")"
-  (
-    flock 9
-    if [ ! -f "$prefix/made" ]; then
-      wineboot --init >/dev/null 2>&1
-      wineserver --wait
-      touch "$prefix/made"
-    fi
-  ) 9>"$prefix.lock"
-fi
+# Wine's server is started here, one caller at a time, and kept 10 s past its last program: programs started at
+# the same moment with no server would each start one, and all but one of them would fail.
+mkdir -p "$(dirname "$prefix")"
+(
+  flock 9
+  if [ ! -f "$prefix/made" ]; then
+    wineboot --init >/dev/null 2>&1
+    wineserver --wait
+    touch "$prefix/made"
+  fi
+  wineserver --persistent=10 9>&- 2>/dev/null || true
+) 9>"$prefix.lock"
 exec wine "$@"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # zhqapp.exe's window under Wine, on an Xvfb display of its own: its first picture shows, a whole application
 # typed with xdotool is written, and the close button (Alt+F4, the same close command for Windows) ends the
-# program once it has ended. The trace says when the program waits for what. Skips (77), saying why, where
+# program once it has ended; Ctrl+C during the intro ends the run with 130. The trace says when the program waits for what. Skips (77), saying why, where
 # the Windows build or a tool is missing.
 # usage: tests/windows/window_test.sh "WINDOWS COMMAND"
 set -euo pipefail
@@ -78,4 +78,24 @@ program=
 for line in " NiCK: tester" " NaME: Real Name" "EMaiL: me@example.org" "  aGE: 27" "Qualifications:"; do
   grep -q "^$line"$'\r'"\$" zhq96-AB.app || fail "the application lacks \"$line\""
 done
-echo "window_test: first picture, the application typed and written, the close button: as on Linux"
+
+# Ctrl+C: Wine hands the console's control handler a SIGINT as Windows' CTRL_C_EVENT. The intro is cancelled
+# as the close button cancels it, and the run ends with SIGINT's code.
+rm -f trace
+$windows --trace trace </dev/null >stdout 2>stderr &
+program=$!
+timeout 60 xdotool search --sync --onlyvisible --name '^ZHQ Application' >/dev/null || fail "no second window came"
+wait_for 60 trace_has 'mode 19' 1 || fail "the second intro never started"
+# The Windows program is the process Wine started for it: this run's own, among its children or itself.
+target=
+for pid in "$program" $(pgrep -P "$program" || true); do
+  grep -q 'zhqapp[.]exe' "/proc/$pid/cmdline" 2>/dev/null && target=$pid
+done
+[ -n "$target" ] || fail "no zhqapp.exe to interrupt"
+kill -INT "$target"
+code=0
+wait "$program" || code=$?
+program=
+[ "$code" = 130 ] || fail "Ctrl+C ended the run with $code, not 130: $(cat stderr)"
+trace_has 'exit 130' 1 || fail "the program did not end the run itself after Ctrl+C"
+echo "window_test: first picture, the application typed and written, the close button, Ctrl+C: as on Linux"

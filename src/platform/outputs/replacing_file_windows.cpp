@@ -102,7 +102,12 @@ void ReplacingFile::put_in_place() {
     // The close is where a full disk may show itself last.
     if (_close(descriptor) != 0) fail_with(errno);
     DWORD const flags = MOVEFILE_REPLACE_EXISTING | (m_sync == Sync::before_rename ? MOVEFILE_WRITE_THROUGH : 0);
-    if (!MoveFileExW(m_temporary.c_str(), m_name.c_str(), flags)) fail_with_last_error();
+    if (!MoveFileExW(m_temporary.c_str(), m_name.c_str(), flags)) {
+        // Windows says only that access is denied where a folder has the name; POSIX says what it is.
+        DWORD const attributes = GetFileAttributesW(m_name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) fail_with(EISDIR);
+        fail_with_last_error();
+    }
     m_in_place = true;
     forget_named_temporary();
 }

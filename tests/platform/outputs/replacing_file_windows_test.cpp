@@ -79,7 +79,7 @@ TEST(ReplacingFileWindows, TemporaryIsRemovedWhenTheNameCannotBeTaken) {
     // A folder at the name: the move over it fails after the file is complete.
     fs::path const directory = scratch_directory("name-taken");
     fs::create_directory(directory / "ZHQ96-AB.APP");
-    EXPECT_NE(error_of_replacing(directory / "ZHQ96-AB.APP", "bytes\r\n"), 0);
+    EXPECT_EQ(error_of_replacing(directory / "ZHQ96-AB.APP", "bytes\r\n"), EISDIR);
     EXPECT_EQ(entries_in(directory), 1);
 }
 
