@@ -34,7 +34,7 @@ bool write_all(int descriptor, std::string_view bytes) {
         }
         if (written == 0) errno = ENOSPC;  // a full disk takes nothing and says no more
         // The close handler cancels a write that waits on a pipe nobody reads, as a signal interrupts it.
-        if (close_asked()) errno = EINTR;
+        if (close_asked() && may_wait(descriptor)) errno = EINTR;
         return false;
     }
     return true;
