@@ -9,6 +9,7 @@ AARCH64_BUILD ?= build-aarch64
 WEB_BUILD ?= build-web
 DEB_BUILD ?= build-deb
 DIST_DIR ?= build-dist
+WINDOWS_BUILD ?= build-windows
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZHQ_WERROR=ON
@@ -29,6 +30,7 @@ DEB_JOBS ?= 4
 
 .PHONY: all help setup configure build check run test test-fresh test-fresh-dist bench fuzz fuzz-build aarch64 install web serve-web clean
 .PHONY: setup-packaging deb deb-lint deb-check dist
+.PHONY: windows windows-dist
 
 all: build
 
@@ -52,6 +54,8 @@ help:
 	@echo '  dist        the release: DIST_DIR ($(DIST_DIR))/zhqapp-VERSION.tar.gz, the same bytes for the same tree,'
 	@echo '              and its .sha256'
 	@echo '  web         the page and zhqapp-node in WEB_BUILD ($(WEB_BUILD))'
+	@echo '  windows     zhqapp.exe and SDL2.dll for 64-bit Windows (mingw-w64) in WINDOWS_BUILD ($(WINDOWS_BUILD))'
+	@echo '  windows-dist  the zip and the per-user installer (NSIS) in WINDOWS_BUILD/dist'
 	@echo '  serve-web   the page on http://127.0.0.1:WEB_PORT/ ($(WEB_PORT)) until interrupted'
 	@echo '  setup       install what is missing from Debian'"'"'s packages (every target does this first)'
 	@echo '  clean       remove every build tree'
@@ -87,7 +91,7 @@ test: check
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 	$(MAKE) --no-print-directory aarch64
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE unit
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE web
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'web|windows'
 
 # make test on a bare Debian 12 root made with debootstrap, from the committed HEAD: long, so not part of test.
 # Needs root; skipped (exit 77) where no root can be made.
@@ -156,5 +160,14 @@ web: setup
 serve-web: web
 	node scripts/serve-web.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
+# The Windows port, cross-built with mingw-w64: SDL2, zlib and libpng first, from Debian's own sources, once.
+windows: setup
+	bash scripts/build-windows.sh $(WINDOWS_BUILD) $(JOBS)
+
+# What a Windows user downloads: zhqapp-VERSION-windows-x64.zip and zhqapp-VERSION-setup.exe, the same bytes
+# every time from the same sources.
+windows-dist: windows
+	bash scripts/windows-dist.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/dist
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD) $(DIST_DIR)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) $(DEB_BUILD) $(DIST_DIR) $(WINDOWS_BUILD)

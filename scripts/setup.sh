@@ -18,6 +18,11 @@ packages=(
   gdb dosfstools fusefat
   # the aarch64 port: cross compiler, emulator and the arm64 libraries its headless build links
   g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 libmpfr-dev:arm64 libgtest-dev:arm64
+  # the Windows port: cross compiler and resource compiler, dpkg-source for Debian's sources of SDL2, zlib and
+  # libpng, Wine for its tests (64-bit only), stb's and CLI11's headers, NSIS and zip for what it ships, icotool
+  # for its icon, unzip for its test
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 dpkg-dev wine wine64 libstb-dev nsis zip
+  icoutils unzip
 )
 if [ "${1:-}" = "--packaging" ]; then
   packages+=(

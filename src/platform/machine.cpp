@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/default_palettes.h"
 #include "platform/font_8x14.h"
+#include "platform/path_text.h"
 #include "platform/picture_output.h"
 #include "platform/text_screen.h"
 #include "platform/trace_text.h"
@@ -221,7 +222,7 @@ void print_dos_text(std::string_view text) {
 void report_file_written(char const* name) {
     std::error_code error;
     std::filesystem::path const path = std::filesystem::absolute(name, error);
-    g_backend->file_written(error ? std::string(name) : path.string());
+    g_backend->file_written(error ? std::string(name) : path_text(path));
 }
 
 void report_question(std::string_view text) {
@@ -241,7 +242,7 @@ bool write_whole_file(char const* name, std::string_view bytes) {
     // The program has its own message for the screen; the user also learns which file and why.
     std::error_code error;
     std::filesystem::path const path = std::filesystem::absolute(name, error);
-    say("cannot write " + printable_text(error ? std::string(name) : path.string()) + ": " + *refused);
+    say("cannot write " + printable_text(error ? std::string(name) : path_text(path)) + ": " + *refused);
     return false;
 }
 

@@ -160,7 +160,8 @@ TEST(MachineOutputs, ASignalThatAskedToCloseGivesTheRunsCode) {
         int program_code;
         int run_code;
     };
-    Case const cases[] = {{0, 0, 0}, {SIGINT, 0, 130}, {SIGTERM, 0, 143}, {SIGHUP, 0, 129}, {SIGTERM, 1, 1}};
+    constexpr int hangup = 1;  // SIGHUP, which Windows' C library does not name
+    Case const cases[] = {{0, 0, 0}, {SIGINT, 0, 130}, {SIGTERM, 0, 143}, {hangup, 0, 129}, {SIGTERM, 1, 1}};
     for (auto const& [signal_number, program_code, run_code] : cases) {
         SCOPED_TRACE(signal_number);
         InstalledMachine installed;

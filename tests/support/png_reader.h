@@ -20,7 +20,7 @@ struct DecodedPng {
 // An empty picture (width 0) when the file cannot be opened.
 inline DecodedPng read_png(std::filesystem::path const& file) {
     DecodedPng decoded;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
+    std::FILE* in = std::fopen(file.string().c_str(), "rb");
     if (!in) return decoded;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "support/files.h"
-#include "support/program_process.h"
 
 struct FinishedRun {
     int exit_code = -1;

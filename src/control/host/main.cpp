@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "control/host/host_process.h"
 #include "control/host/run.h"
@@ -21,6 +22,7 @@
 #include "platform/outputs/frame_recorder.h"
 #include "platform/outputs/output_files.h"
 #include "platform/outputs/standard_streams.h"
+#include "platform/path_text.h"
 #include "platform/trace_text.h"
 #include "platform/window/window_backend.h"
 
@@ -91,7 +93,7 @@ std::string help_footer() {
 
 // The command line as the user would have typed it at a prompt: the program's name, then its arguments.
 std::string command_typed(int argc, char** argv) {
-    std::string command = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "zhqapp";
+    std::string command = argc > 0 ? path_text(path_from_text(argv[0]).filename()) : "zhqapp";
     for (int i = 1; i < argc; ++i) {
         std::string const argument = argv[i];
         bool const quoted = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
@@ -117,16 +119,16 @@ int run(Options const& options) {
     if (options.headless) script = headless_keys(options);
     std::optional<TraceFile> trace;
     try {
-        if (options.trace_file) trace.emplace(*options.trace_file);
+        if (options.trace_file) trace.emplace(path_from_text(*options.trace_file));
     } catch (OutputInterrupted const& interrupted) {
         // A close asked for while the trace's pipe had no reader: the run starts without it, and ends at once.
         trace.reset();
         standard_error() << "zhqapp: " << interrupted.what() << '\n';
     }
     std::optional<ScreenDumpFile> screen_dump;
-    if (options.screen_dump_file) screen_dump.emplace(*options.screen_dump_file);
+    if (options.screen_dump_file) screen_dump.emplace(path_from_text(*options.screen_dump_file));
     std::optional<FrameRecorder> recorder;
-    if (options.record_directory) recorder.emplace(*options.record_directory);
+    if (options.record_directory) recorder.emplace(path_from_text(*options.record_directory));
     std::unique_ptr<Backend> backend = script ? std::make_unique<HeadlessBackend>(std::move(*script), standard_output())
                                               : open_window_backend(options.window);
 
@@ -138,6 +140,7 @@ int run(Options const& options) {
 }
 
 int run_command_line(int argc, char** argv) {
+    settle_where_the_user_looks();
     catch_close_signals();
     if (!open_closed_standard_descriptors()) {
         standard_error() << "zhqapp: cannot open /dev/null for the closed standard descriptors: "
@@ -209,7 +212,11 @@ int run_command_line(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int const code = run_command_line(argc, argv);
+    std::vector<std::string> arguments = command_line_arguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    int const code = run_command_line(static_cast<int>(arguments.size()), pointers.data());
 #if defined(__EMSCRIPTEN__)
     // A main that asyncify has suspended and resumed returns to no one who would end the process with its code.
     std::exit(code);

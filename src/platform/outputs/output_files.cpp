@@ -1,18 +1,17 @@
 #include "platform/outputs/output_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 #include <system_error>
 
 #include "platform/machine.h"
+#include "platform/outputs/output_place.h"
 #include "platform/outputs/replacing_file.h"
 #include "platform/outputs/write_loop.h"
+#include "platform/path_text.h"
 #include "platform/text_screen.h"
 #include "platform/trace_text.h"
 
@@ -36,35 +35,6 @@ bool has_too_long_a_name(std::filesystem::path const& path) {
     return false;
 }
 
-constexpr long reader_poll_nanoseconds = 10'000'000;
-
-// Opens the file to write it from the start. A FIFO without a reader is waited for a little at a time, so that
-// a close asked for ends the wait whenever it comes, before the open or during it; EINTR then.
-int open_for_writing(std::filesystem::path const& path) {
-    if (has_too_long_a_name(path)) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    for (;;) {
-        int const descriptor =
-            open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
-        if (descriptor >= 0) {
-            int const flags = fcntl(descriptor, F_GETFL);
-            if (flags >= 0) fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);  // the writes may wait for a reader
-            return descriptor;
-        }
-        struct stat status {};
-        bool const fifo_without_reader = errno == ENXIO && stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
-        if (!fifo_without_reader && errno != EINTR) return -1;
-        if (close_asked()) {
-            errno = EINTR;
-            return -1;
-        }
-        timespec pause{0, reader_poll_nanoseconds};
-        nanosleep(&pause, nullptr);
-    }
-}
-
 }  // namespace
 
 TraceFile::TraceFile(std::filesystem::path path) : std::ostream(nullptr), m_buffer(std::move(path)) {
@@ -83,6 +53,10 @@ TraceFile::Buffer::Buffer(std::filesystem::path path) : m_path(std::move(path)) 
         refuse_write_protected(m_path);
     } catch (std::system_error const& error) {
         errno = error.code().value();
+        fail();
+    }
+    if (has_too_long_a_name(m_path)) {
+        errno = ENAMETOOLONG;
         fail();
     }
     m_descriptor = open_for_writing(m_path);
@@ -123,26 +97,22 @@ void TraceFile::Buffer::write_out() {
 void TraceFile::Buffer::fail() {
     int const error = errno;
     m_given_up = error == EINTR;
-    fail_output("cannot write the trace file " + printable_text(m_path.string()) + ": ", error);
+    fail_output("cannot write the trace file " + printable_text(path_text(m_path)) + ": ", error);
 }
 
 ScreenDumpFile::ScreenDumpFile(std::filesystem::path path) : m_path(std::move(path)) {
     if (m_path.empty()) fail(std::strerror(ENOENT));
     if (has_too_long_a_name(m_path)) fail(std::strerror(ENAMETOOLONG));
-    struct stat status {};
-    bool const exists = stat(m_path.c_str(), &status) == 0;
-    if (exists && S_ISDIR(status.st_mode)) fail(std::strerror(EISDIR));
-    m_in_place = exists && !S_ISREG(status.st_mode);
+    OutputPlace const place = output_place(m_path);
+    if (place == OutputPlace::directory) fail(std::strerror(EISDIR));
+    m_in_place = place == OutputPlace::device;
     if (m_in_place) {
-        if (access(m_path.c_str(), W_OK) != 0) fail(std::strerror(errno));
+        if (int const refusal = write_refusal(m_path)) fail(std::strerror(refusal));
         return;
     }
     // Nothing is made yet: a crash during the run leaves nothing behind. Only whether it could be.
     std::filesystem::path const directory = m_path.parent_path().empty() ? "." : m_path.parent_path();
-    struct stat directory_status {};
-    if (stat(directory.c_str(), &directory_status) != 0) fail(std::strerror(errno));
-    if (!S_ISDIR(directory_status.st_mode)) fail(std::strerror(ENOTDIR));
-    if (access(directory.c_str(), W_OK | X_OK) != 0) fail(std::strerror(errno));
+    if (int const refusal = creation_refusal(directory)) fail(std::strerror(refusal));
     try {
         refuse_write_protected(m_path);
     } catch (std::system_error const& error) {
@@ -173,7 +143,7 @@ void ScreenDumpFile::run_ended(Machine const& machine) {
 }
 
 std::string ScreenDumpFile::failure_start() const {
-    return "cannot write the screen dump " + printable_text(m_path.string()) + ": ";
+    return "cannot write the screen dump " + printable_text(path_text(m_path)) + ": ";
 }
 
 void ScreenDumpFile::fail(std::string const& reason) const { throw OutputFailure(failure_start() + reason); }

@@ -1,11 +1,14 @@
-// The PNG encoder of the native builds: libpng, writing into a file that is replaced whole.
+// The PNG encoder of the native builds: libpng, encoding into memory, then the file replaced whole in one write
+// (libpng hands over a picture in a few hundred pieces, each a system call apiece; on Windows each is costly).
 
 #include <png.h>
 
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/path_text.h"
 #include "platform/trace_text.h"
 #include "platform/outputs/png_rows.h"
 #include "platform/outputs/replacing_file.h"
@@ -13,9 +16,9 @@
 
 namespace {
 
-// What went wrong while libpng wrote, kept for the message: libpng's own text, or the system's for the file.
+// The encoded bytes, and what went wrong while libpng wrote, kept for the message: libpng's own text.
 struct PngWrite {
-    ReplacingFile* file = nullptr;
+    std::string bytes;
     std::string error;
 };
 
@@ -31,9 +34,9 @@ void on_png_data(png_structp png, png_bytep data, png_size_t length) {
     auto* write = static_cast<PngWrite*>(png_get_io_ptr(png));
     bool written = true;
     try {
-        write->file->write({reinterpret_cast<char const*>(data), length});
-    } catch (std::system_error const& error) {
-        write->error = error.code().message();
+        write->bytes.append(reinterpret_cast<char const*>(data), length);
+    } catch (std::bad_alloc const&) {
+        write->error = "out of memory";
         written = false;
     }
     // libpng unwinds with longjmp, which must not cross the exception's frames.
@@ -51,7 +54,7 @@ int colour_type_of(PngColour colour) {
     return PNG_COLOR_TYPE_RGB;
 }
 
-// Encodes the picture into an open file; false, with the reason in `write`, when libpng or the file failed.
+// Encodes the picture into `write`; false, with the reason there, when libpng failed.
 bool encode_png(PngWrite& write, PngPicture const& picture, std::vector<png_byte>& row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &write, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -88,7 +91,7 @@ bool encode_png(PngWrite& write, PngPicture const& picture, std::vector<png_byte
 }
 
 [[noreturn]] void fail(std::filesystem::path const& file, std::string const& reason) {
-    throw OutputFailure("cannot write " + printable_text(file.string()) + ": " + reason);
+    throw OutputFailure("cannot write " + printable_text(path_text(file)) + ": " + reason);
 }
 
 }  // namespace
@@ -97,8 +100,9 @@ void encode_png_file(std::filesystem::path const& file, PngPicture const& pictur
     std::vector<png_byte> row(png_row_bytes(picture));
     try {
         ReplacingFile replacement(file);
-        PngWrite write{&replacement, {}};
+        PngWrite write;
         if (!encode_png(write, picture, row)) fail(file, write.error);
+        replacement.write(write.bytes);
         replacement.put_in_place();
     } catch (std::system_error const& error) {
         fail(file, error.code().message());

@@ -15,6 +15,7 @@
 #include "platform/interactive/interactive_backend.h"
 #include "platform/outputs/screenshot.h"
 #include "platform/outputs/standard_streams.h"
+#include "platform/path_text.h"
 #include "platform/picture_output.h"
 #include "platform/trace_text.h"
 #include "platform/window/window_key_names.h"
@@ -32,7 +33,7 @@ constexpr std::chrono::milliseconds notice_time{2500};
 std::string working_directory() {
     std::error_code error;
     std::filesystem::path const directory = std::filesystem::current_path(error);
-    return error ? std::string() : directory.string();
+    return error ? std::string() : path_text(directory);
 }
 
 std::int64_t nanoseconds_of(Clock::time_point time) {

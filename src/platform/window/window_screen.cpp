@@ -1,13 +1,10 @@
 #include "platform/window/window_screen.h"
 
 #include <SDL_opengl.h>
-#include <SDL_syswm.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -101,34 +98,6 @@ bool draws_on_gpu(SDL_Renderer* renderer) {
     for (std::string_view const cpu : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
         if (gl_renderer.find(cpu) != std::string_view::npos) return false;
     }
-    return true;
-}
-
-// Whether a GPU may draw for this window. OpenGL on the CPU takes more memory and threads than all the rest of
-// the program, and much of that stays once it is loaded, so it is not loaded only to find out. A GPU that
-// the user may draw with has a device node, and an X server that lets its clients draw on the GPU directly
-// says so with an extension.
-bool gpu_may_draw(SDL_Window* window) {
-    bool device = false;
-    std::error_code error;
-    for (auto const& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-        if (entry.path().filename().string().starts_with("renderD") && access(entry.path().c_str(), R_OK | W_OK) == 0) {
-            device = true;
-        }
-    }
-    bool const nvidia = access("/dev/nvidiactl", R_OK | W_OK) == 0;  // its own driver, without a render node
-    if (!device && !nvidia) return false;
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-        int opcode = 0, event = 0, error_base = 0;
-        for (char const* extension : {"DRI3", "DRI2", "NV-GLX"}) {
-            if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error_base)) return true;
-        }
-        return false;  // such as Xvfb, or a remote desktop: OpenGL would run on the CPU
-    }
-#endif
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/headless/host_turn.h"
+#include "platform/headless/key_file_errors.h"
 #include "platform/headless/key_script.h"
 #include "platform/machine.h"
 #include "platform/trace_text.h"
@@ -31,15 +32,6 @@ private:
     int m_descriptor;
 };
 
-[[noreturn]] void cannot_read(std::string const& path) {
-    throw KeyScriptError("cannot read the key file " + printable_text(path) + ": " + std::strerror(errno));
-}
-
-[[noreturn]] void too_long(std::string const& path, std::string const& size) {
-    throw KeyScriptError("the key file " + printable_text(path) + " is " + size + " bytes long; a script may have " +
-                         std::to_string(longest_key_script) + " (16 MiB)");
-}
-
 #if !defined(__EMSCRIPTEN__)
 // Waits until the file has something to read, or has ended; false if the user asked to close meanwhile. The
 // signals that ask to close are let in only inside ppoll, so that one arriving just before it cannot be missed.
@@ -57,7 +49,7 @@ bool wait_for_input(int descriptor, std::string const& path) {
     int const error = errno;
     pthread_sigmask(SIG_SETMASK, &others, nullptr);
     errno = error;
-    if (ready < 0) cannot_read(path);
+    if (ready < 0) key_file_unreadable(path);
     return ready > 0;
 }
 #endif
@@ -80,22 +72,22 @@ std::optional<std::string> read_key_file(std::string const& path) {
     case 0: return std::string(bytes, size);
     case 1: take_the_hosts_close_signals(); return std::nullopt;
     case 2:
-        too_long(path, file_size >= 0 ? std::to_string(static_cast<std::uint64_t>(file_size))
-                                      : "more than " + std::to_string(longest_key_script));
-    case 3: throw KeyScriptError("the key file " + printable_text(path) + " is a directory");
-    default: errno = -status; cannot_read(path);
+        key_file_too_long(path, file_size >= 0 ? std::to_string(static_cast<std::uint64_t>(file_size))
+                                               : "more than " + std::to_string(longest_key_script));
+    case 3: key_file_is_a_directory(path);
+    default: errno = -status; key_file_unreadable(path);
     }
 }
 #else
 std::optional<std::string> read_key_file(std::string const& path) {
     // Not blocking: a pipe without a writer yet is waited for in ppoll, where a close request reaches us.
     OpenFile const file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.descriptor() < 0) cannot_read(path);
+    if (file.descriptor() < 0) key_file_unreadable(path);
     struct stat status {};
-    if (fstat(file.descriptor(), &status) != 0) cannot_read(path);
-    if (S_ISDIR(status.st_mode)) throw KeyScriptError("the key file " + printable_text(path) + " is a directory");
+    if (fstat(file.descriptor(), &status) != 0) key_file_unreadable(path);
+    if (S_ISDIR(status.st_mode)) key_file_is_a_directory(path);
     if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) > longest_key_script) {
-        too_long(path, std::to_string(status.st_size));
+        key_file_too_long(path, std::to_string(status.st_size));
     }
 
     std::string script;
@@ -108,9 +100,11 @@ std::optional<std::string> read_key_file(std::string const& path) {
         if (got > 0) {
             script.append(chunk, static_cast<std::size_t>(got));
             // A device such as /dev/zero never ends: stop at the bound instead of filling the memory.
-            if (script.size() > longest_key_script) too_long(path, "more than " + std::to_string(longest_key_script));
+            if (script.size() > longest_key_script) {
+                key_file_too_long(path, "more than " + std::to_string(longest_key_script));
+            }
         } else if (errno != EAGAIN && errno != EINTR) {
-            cannot_read(path);
+            key_file_unreadable(path);
         }
     }
 }

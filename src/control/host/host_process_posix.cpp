@@ -67,3 +67,7 @@ bool open_closed_standard_descriptors() {
     }
     return true;
 }
+
+std::vector<std::string> command_line_arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void settle_where_the_user_looks() {}

@@ -1,0 +1,17 @@
+#pragma once
+// Paths and the program's text, which is UTF-8 on every system: a path made from a command-line argument, and
+// a path shown in a message or a title. Windows keeps paths in UTF-16, which a plain std::string conversion
+// would read in the console's code page instead.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+inline std::filesystem::path path_from_text(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+inline std::string path_text(std::filesystem::path const& path) {
+    std::u8string const text = path.u8string();
+    return std::string(text.begin(), text.end());
+}

@@ -1,0 +1,7 @@
+#include "platform/window/x_errors.h"
+
+// No X server between the window and the desktop: no message to a closed window comes back as an error.
+void ignore_messages_to_closed_windows() {}
+
+// Windows' own renderer, Direct3D, runs on the GPU that every Windows desktop has.
+bool gpu_may_draw(SDL_Window*) { return true; }

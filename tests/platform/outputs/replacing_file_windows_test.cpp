@@ -1,0 +1,102 @@
+// Windows' own rules for a file replaced whole: the read-only attribute, a file another program holds, the
+// temporary beside the name, and a folder whose name is not ASCII.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/outputs/replacing_file.h"
+#include "platform/path_text.h"
+#include "support/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int error_of_replacing(fs::path const& name, std::string const& bytes) {
+    try {
+        ReplacingFile file(name, ReplacingFile::Sync::before_rename);
+        file.write(bytes);
+        file.put_in_place();
+    } catch (std::system_error const& error) {
+        return error.code().value();
+    }
+    return 0;
+}
+
+int entries_in(fs::path const& directory) {
+    int count = 0;
+    for ([[maybe_unused]] auto const& entry : fs::directory_iterator(directory)) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(ReplacingFileWindows, ReplacesWholeKeepingCarriageReturnsAndLeavesNoTemporary) {
+    fs::path const directory = scratch_directory("replace-whole");
+    fs::path const name = directory / "ZHQ96-AB.APP";
+    std::string const old_bytes = "old\r\nlonger than the new one\r\n";
+    ASSERT_EQ(error_of_replacing(name, old_bytes), 0);
+    std::string const bytes = "Nick: x\r\n\x1a\n\r";
+    ASSERT_EQ(error_of_replacing(name, bytes), 0);
+    EXPECT_EQ(read_file(name), bytes);
+    EXPECT_EQ(entries_in(directory), 1);
+}
+
+TEST(ReplacingFileWindows, RefusesFilesItMayNotWriteAndKeepsThem) {
+    struct Case {
+        char const* what;
+        bool read_only;     // the read-only attribute, as DOS write-protects a file
+        bool held_by_other; // another program has it open and shares no writing
+    };
+    for (Case const c : {Case{"read-only attribute", true, false}, Case{"held open without sharing", false, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::path const directory = scratch_directory("refused");
+        fs::path const name = directory / "ZHQ96-AB.APP";
+        ASSERT_EQ(error_of_replacing(name, "kept\r\n"), 0);
+        HANDLE holder = INVALID_HANDLE_VALUE;
+        if (c.read_only) {
+            ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        if (c.held_by_other) {
+            holder = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        }
+        EXPECT_EQ(error_of_replacing(name, "new\r\n"), EACCES);
+        if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+        SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(read_file(name), "kept\r\n");
+        EXPECT_EQ(entries_in(directory), 1);
+    }
+}
+
+TEST(ReplacingFileWindows, TemporaryIsRemovedWhenTheNameCannotBeTaken) {
+    // A folder at the name: the move over it fails after the file is complete.
+    fs::path const directory = scratch_directory("name-taken");
+    fs::create_directory(directory / "ZHQ96-AB.APP");
+    EXPECT_EQ(error_of_replacing(directory / "ZHQ96-AB.APP", "bytes\r\n"), EISDIR);
+    EXPECT_EQ(entries_in(directory), 1);
+}
+
+TEST(ReplacingFileWindows, TemporaryIsRemovedWhenNeverPutInPlace) {
+    fs::path const directory = scratch_directory("abandoned");
+    {
+        ReplacingFile file(directory / "ZHQ96-AB.APP");
+        file.write("half");
+        EXPECT_EQ(entries_in(directory), 1);  // the temporary, beside the name
+    }
+    EXPECT_EQ(entries_in(directory), 0);
+}
+
+TEST(ReplacingFileWindows, FolderNamedOutsideAsciiTakesTheFile) {
+    fs::path const directory = scratch_directory("wide") / path_from_text("Fa\u00e7ade \u00dcber-\u00c5ngstr\u00f6m");
+    fs::create_directories(directory);
+    ASSERT_EQ(error_of_replacing(directory / "ZHQ96-AB.APP", "x\r\n"), 0);
+    EXPECT_EQ(read_file(directory / "ZHQ96-AB.APP"), "x\r\n");
+    EXPECT_TRUE(path_text(directory).ends_with("\\Fa\u00e7ade \u00dcber-\u00c5ngstr\u00f6m"));
+}

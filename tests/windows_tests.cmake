@@ -1,0 +1,43 @@
+# The Windows build's own tests, run under Wine (the toolchain's emulator): the unit tests that need nothing
+# POSIX, MPFR or a binary of their own. The rest of the Windows port's
+# checks start zhqapp.exe from the native build's tests (label windows).
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+# The intro's references need MPFR; the application file's tests and the process harness's own need POSIX.
+set(windows_unit_test_sources ${unit_test_sources})
+list(REMOVE_ITEM windows_unit_test_sources
+  form/application_file_test.cpp
+  intro/extended_degrees_test.cpp
+  intro/extended_sine_cosine_test.cpp
+  intro/extended_test.cpp
+  intro/graphics_start_test.cpp
+  intro/plasma_test.cpp
+  intro/x87_cross_check_test.cpp
+  support/program_process_test.cpp)
+
+find_package(PNG REQUIRED)  # the tests read back the PNGs written
+add_library(zhq_windows_test_support STATIC support/files.cpp support/run_in_process.cpp)
+target_include_directories(zhq_windows_test_support PUBLIC .)
+target_link_libraries(zhq_windows_test_support PUBLIC
+  zhq_host zhq_control zhq_services zhq_intro zhq_form zhq_graphics zhq_interactive zhq_display zhq_outputs zhq_headless
+  zhq_web_keys zhq_icon zhq_font_sheet zhq_platform gtest PNG::PNG)
+target_compile_definitions(zhq_windows_test_support PUBLIC
+  ZHQ_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data" ZHQ_DOCS="${PROJECT_SOURCE_DIR}/docs")
+
+add_executable(zhq_unit_tests ${windows_unit_test_sources})
+target_link_libraries(zhq_unit_tests PRIVATE zhq_windows_test_support gtest_main)
+if(ZHQ_WINDOW)
+  target_link_libraries(zhq_unit_tests PRIVATE zhq_window_keys)
+endif()
+# Left out here, each for its reason: the two message tests expect the path as typed, where a message escapes
+# the backslash (Windows' separator) as it escapes every backslash; the screen dump's test makes its older
+# dump in text mode (CR LF on Windows) and links it with a symbolic link, which Wine does not make.
+set(not_on_windows
+  PngFile.ADirectoryThatIsMissingIsSaidByName
+  PortOutputFiles.APathThatCannotBeWrittenIsRefusedWhenOpened
+  ScreenDumpFile.IsWrittenWhenTheRunEndsByWhatHasTheName)
+list(JOIN not_on_windows : not_on_windows)
+gtest_discover_tests(zhq_unit_tests DISCOVERY_TIMEOUT 120 TEST_FILTER -${not_on_windows} PROPERTIES LABELS unit)
