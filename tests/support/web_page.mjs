@@ -184,9 +184,10 @@ export const waitForNickPrompt = (page) => waitForCanvas(
 export const waitForLastQuestion = (page) => waitForCanvas(
   page, 'the last question', graphics([columnThreeOfRowTwo, columnFiveOfRowTwo]),
   (seen) => seen.colours[0].every(isDark) && seen.colours[1].filter(isWarm).length >= 5);
-// A letter drawn in the text grid's cell (col, row) of the graphics screen, 8 by 14 pixels from y = 8.
+// A letter drawn in the text grid's cell (col, row) of the graphics screen, 8 by 14 pixels from y = 8: its top
+// ten rows, above where a field's underline runs.
 export const waitForLetterAt = (page, col, row) => waitForCanvas(
-  page, `a letter at (${col}, ${row})`, graphics([[8 * col, 14 * row + 8, 8 * col + 7, 14 * row + 21]]),
+  page, `a letter at (${col}, ${row})`, graphics([[8 * col, 14 * row + 8, 8 * col + 7, 14 * row + 17]]),
   (seen) => seen.colours[0].filter(isWarm).length >= 10, 5000);
 // The text screen's cells, lit or not, as the canvas shows them in text mode.
 export const waitForTextCells = (page, what, cells, lit) => waitForCanvas(

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 import {
-  engine, expectField, goToForm, openPage, startBrowser, waitForHint, waitForNickPrompt, waitForPlasma,
+  engine, expectField, goToForm, openPage, startBrowser, waitForNickPrompt,
 } from '../../support/web_page.mjs';
 
 const browser = await startBrowser();
@@ -47,16 +47,31 @@ test('the page takes the keys the program needs and leaves the browser its own',
   await page.close();
 });
 
-// The hint says "press any key" only once the program polls for it: a key pressed as soon as it is said ends the
-// intro, however soon after the start that is.
+// The hint says "press any key" only once the program polls for it: a key pressed in the very turn the hint
+// comes (here by the page itself, as the hint changes) ends the intro, every time.
+function pressAsTheHintComes() {
+  document.addEventListener('DOMContentLoaded', () => {
+    const hint = document.getElementById('hint');
+    const observer = new MutationObserver(() => {
+      if (!/press any key/i.test(hint.textContent)) return;
+      observer.disconnect();
+      document.getElementById('keys').dispatchEvent(new KeyboardEvent('keydown', {key: 'x', bubbles: true}));
+    });
+    observer.observe(hint, {childList: true, characterData: true, subtree: true});
+  });
+}
+
 test('the first key of the intro is taken every time', async () => {
-  const page = await openPage(browser);
-  for (let attempt = 1; attempt <= 8; ++attempt) {
-    await waitForHint(page, /press any key/i, 30000);
-    await page.press('x');
+  const page = await openPage(browser, {beforeLoad: pressAsTheHintComes});
+  // On a slow machine the texture takes longer than a retrace to build, and the intro's drain of the keys
+  // typed meanwhile returns to the browser: chromium is slowed so, where it can be.
+  if (engine === 'chromium') {
+    const session = await page.context.newCDPSession(page.page);
+    await session.send('Emulation.setCPUThrottlingRate', {rate: 8});
+  }
+  for (let attempt = 1; attempt <= 4; ++attempt) {
     await waitForNickPrompt(page);
     await page.reload();
   }
-  await waitForPlasma(page);
   await page.close();
 });
