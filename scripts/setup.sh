@@ -56,6 +56,7 @@ command -v emcc >/dev/null 2>&1 || web_missing+=(emscripten)
 command -v node >/dev/null 2>&1 || web_missing+=(nodejs)
 command -v npm >/dev/null 2>&1 || web_missing+=(npm)
 command -v chromium >/dev/null 2>&1 || web_missing+=(chromium)
+command -v firefox-esr >/dev/null 2>&1 || web_missing+=(firefox-esr)
 installed libstb-dev || web_missing+=(libstb-dev)
 
 # A desktop that installs updates by itself holds the package manager's locks meanwhile: wait for them, for a
@@ -90,16 +91,20 @@ if [ ${#web_missing[@]} -gt 0 ]; then
     echo "setup: could not install ${web_missing[*]}; make web will not build and the web tests will skip"
 fi
 
-# The page test drives chromium through npm's playwright-core, which downloads no browser of its own: the
-# version package-lock.json pins, one that runs on Debian 12's Node 18 as on later ones. An earlier pin left in
-# node_modules is replaced.
+# The page tests drive chromium through npm's playwright-core and firefox-esr through puppeteer-core, neither
+# of which downloads a browser of its own, and check the page with axe-core: the versions package-lock.json
+# pins, ones that run on Debian 12's Node 18 as on later ones. An earlier pin left in node_modules is replaced.
 web_tests=$(cd "$(dirname "$0")/../tests/platform/web" && pwd)
-pinned_version() { sed -n '/"node_modules\/playwright-core"/,/}/s/.*"version": "\(.*\)".*/\1/p' "$1"; }
+page_test_packages=(playwright-core puppeteer-core axe-core)
+pinned_version() { sed -n "/\"node_modules\/$2\"/,/}/s/.*\"version\": \"\(.*\)\".*/\1/p" "$1"; }
 installed_version() { sed -n 's/^  "version": "\(.*\)".*/\1/p' "$1" 2>/dev/null; }
-if command -v npm >/dev/null 2>&1 &&
-  [ "$(installed_version "$web_tests/node_modules/playwright-core/package.json")" != \
-    "$(pinned_version "$web_tests/package-lock.json")" ]; then
-  echo "setup: installing playwright-core $(pinned_version "$web_tests/package-lock.json") into tests/platform/web/node_modules"
+stale=()
+for package in "${page_test_packages[@]}"; do
+  [ "$(installed_version "$web_tests/node_modules/$package/package.json")" = \
+    "$(pinned_version "$web_tests/package-lock.json" "$package")" ] || stale+=("$package")
+done
+if command -v npm >/dev/null 2>&1 && [ ${#stale[@]} -gt 0 ]; then
+  echo "setup: installing ${stale[*]} as package-lock.json pins them into tests/platform/web/node_modules"
   (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error) ||
-    echo "setup: could not install playwright-core; the page test will skip"
+    echo "setup: could not install ${stale[*]}; the page tests will skip"
 fi

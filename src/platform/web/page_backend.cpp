@@ -30,7 +30,7 @@ void zhq_page_write_output(char const* utf8, int length);
 void zhq_page_offer_file(char const* name, std::uint8_t const* bytes, int size);
 void zhq_page_toggle_fullscreen();
 void zhq_page_program_ended(int code);
-void zhq_page_graphics_began();          // the banner is over: the intro takes a key
+void zhq_page_intro_waits();             // the intro polls for the key that ends it
 void zhq_page_question(char const* utf8);  // a line the form asks or tells
 void zhq_page_field(char const* utf8);     // what the field being edited now holds
 }
@@ -68,6 +68,12 @@ private:
 
     // Returns to the browser, which delivers the page's events only while it runs.
     void wait_until(std::int64_t deadline_ns, bool wake_on_input) override {
+        // The first retrace wait in graphics mode is the plasma's: the intro has drained the keys typed while
+        // it built its texture and polls for the one that ends it, so that key is no longer thrown away.
+        if (!wake_on_input && m_graphics_began && !m_intro_waits) {
+            m_intro_waits = true;
+            zhq_page_intro_waits();
+        }
         zhq_page_sleep(static_cast<double>(deadline_ns) / 1e6, wake_on_input ? 1 : 0);
     }
 
@@ -89,10 +95,7 @@ private:
     }
 
     void paint(Machine const& machine, TextBlink blink, bool) override {
-        if (machine.mode == graphics_mode && !m_graphics_began) {
-            m_graphics_began = true;
-            zhq_page_graphics_began();
-        }
+        if (machine.mode == graphics_mode) m_graphics_began = true;
         render_vga_picture(machine, font_8x16(), blink, m_picture);
         RgbPalette const palette = rgb_palette(machine.dac);
         m_rgba.resize(m_picture.pixels.size());
@@ -105,6 +108,7 @@ private:
     }
 
     bool m_graphics_began = false;
+    bool m_intro_waits = false;
     IndexedPicture m_picture;
     std::vector<std::uint32_t> m_rgba;
 };

@@ -1,7 +1,7 @@
 // The page's side of the web back-end (an emscripten --js-library): the canvas, the keys, the hint line and the
 // screen reader's view of the form, the transcript of the output, downloads, and the sleeps that hand the
-// browser its turn. The page (index.html) holds the elements: #screen with the canvas #picture and the text
-// box #keys, the hint line #hint, the keyboard button #keyboard, the label #question, the live region
+// browser its turn. The page (index.html) holds the elements: #screen with the canvas #picture, the text box
+// #keys and the touch screen's buttons #keyboard and #cancel, the hint line #hint, the live region
 // #announcements and the transcript #output.
 
 var ZhqPageLibrary = {
@@ -14,10 +14,12 @@ var ZhqPageLibrary = {
     stage: 'starting',     // starting (the banner), intro, form, written (the file offered), ended
     field: '',             // what the field being edited holds, as the program last said
     composing: false,      // an input method or a dead key is composing text in #keys
+    composed: '',          // what of the composition has been typed so far
     question: [],          // the lines of the question asked now
     questionOpen: false,   // a line the program asks next belongs to the same question
-    unsaved: false,        // a key was typed in the form and no file has been offered yet
-    file: null,            // the link to the application file, once offered
+    unsaved: false,        // a key was typed in the form and the file is not in the downloads yet
+    file: null,            // the link to the application file, once written
+    saved: false,          // the file went to the downloads
     announcing: null,      // the timer that says what came in this turn
     toAnnounce: [],
 
@@ -42,7 +44,8 @@ var ZhqPageLibrary = {
       window.addEventListener('keydown', page.onKeyDown, true);
       window.addEventListener('paste', page.onPaste, true);
       keys.addEventListener('beforeinput', page.onBeforeInput);
-      keys.addEventListener('compositionstart', function() { page.composing = true; });
+      keys.addEventListener('compositionstart', page.onCompositionStart);
+      keys.addEventListener('input', page.onInput);
       keys.addEventListener('compositionend', page.onCompositionEnd);
       // A tap or a click on the screen gives the text box the focus, which brings up an on-screen keyboard; so
       // does the button that touch screens show.
@@ -50,6 +53,9 @@ var ZhqPageLibrary = {
       screen.addEventListener('contextmenu', page.onContextMenu);
       document.getElementById('keyboard').addEventListener('click', function() {
         keys.focus({preventScroll: true});
+      });
+      document.getElementById('cancel').addEventListener('click', function() {
+        page.queue(page.KEY_DOWN, 'Escape');
       });
       window.addEventListener('beforeunload', function(event) {
         if (!page.unsaved) return;
@@ -78,8 +84,19 @@ var ZhqPageLibrary = {
       var page = ZhqPage;
       if (page.ended) return;
       if (page.stage === 'form') page.unsaved = true;
+      // The key that finishes: the file goes to the downloads now, with the key as the user's leave to do it;
+      // the program has its key whatever a browser's download panel then takes.
+      if (page.stage === 'written') page.save();
       page.events.push([kind, value]);
       page.wakeUp();
+    },
+
+    save: function() {
+      var page = ZhqPage;
+      if (page.saved) return;
+      page.saved = true;
+      page.unsaved = false;
+      page.file.click();
     },
 
     // Text as the window's keyboard types it: each character a key, a line break Enter.
@@ -91,10 +108,11 @@ var ZhqPageLibrary = {
       });
     },
 
-    // The hint line under the picture: what to do now.
+    // The hint line under the picture: what to do now, also said to a screen reader.
     setStage: function(stage) {
       var page = ZhqPage;
       page.stage = stage;
+      document.documentElement.dataset.stage = stage;
       var hint = page.hint;
       hint.textContent = '';
       var touch = page.coarsePointer.matches;
@@ -106,24 +124,27 @@ var ZhqPageLibrary = {
         say(page.reducedMotion.matches ? key + ' to skip the moving intro and go to the form.'
                                        : key + ' to begin.');
       } else if (stage === 'form') {
-        say('Type your answer, Enter to go on, Esc cancels.');
+        say(touch ? 'Type your answer, Enter to go on; the Cancel button cancels.'
+                  : 'Type your answer, Enter to go on, Esc cancels.');
       } else if (stage === 'written') {
         say('Your application ');
         hint.appendChild(page.file);
-        say(' is saved in your downloads; send it to an operator of #zhq. Press any key to finish.');
+        say(' is written. Press any key to finish: the file then goes to your downloads, for you to send to ' +
+            'an operator of #zhq.');
       } else if (page.file) {
         say('The program has ended. Your application ');
         hint.appendChild(page.file);
-        say(' is in your downloads. Reload the page to run the program again.');
+        say(' is in your downloads; send it to an operator of #zhq. Reload the page to run the program again.');
       } else {
         say('The program has ended' + (page.code === 0 ? '' : ' (exit code ' + page.code + ')') +
             '. Reload the page to start again.');
       }
+      if (stage !== 'starting') page.announce(hint.textContent);
     },
 
     // Says this politely to a screen reader, once the program has handed the browser its turn, together with
     // whatever else came in the same turn (the lines of one question, the file's name with the closing line);
-    // the same words again are said again.
+    // the region is emptied first, so that the same words again are said again.
     announce: function(text) {
       var page = ZhqPage;
       var region = document.getElementById('announcements');
@@ -144,22 +165,31 @@ var ZhqPageLibrary = {
       keys.setSelectionRange(keys.value.length, keys.value.length);
     },
 
+    // Whether a key-down is the browser's: its navigation and focus keys, which the program has no use for.
+    // The form takes printable characters, Enter, Backspace and Esc; every other key only ends the intro or
+    // the closing line, which any key does.
+    browserKey: function(event) {
+      var key = event.key;
+      var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+      // Focus elsewhere on the page (the transcript, the file's link): the key is for that.
+      if (event.target !== ZhqPage.keys && event.target !== document.body) return true;
+      if (key === 'Tab' || /^F[0-9]+$/.test(key) || key === 'ContextMenu' || event.metaKey) return true;
+      // Shortcuts on Ctrl (a paste among them, which the paste event brings) and on Alt, but not AltGr, which
+      // Windows reports as Ctrl with Alt; Alt+Enter is the page's full screen.
+      if (event.ctrlKey && !event.altKey) return true;
+      if (event.altKey && !event.ctrlKey && !altGraph && key !== 'Enter') return true;
+      return event.shiftKey && key === 'Insert';
+    },
+
     onKeyDown: function(event) {
       var page = ZhqPage;
       // After the run the keys are the browser's again: Tab leaves the page, F5 reloads it.
       if (page.ended) return;
-      // An input method or an on-screen keyboard is at work: what it composes arrives when it is done.
+      // An input method or an on-screen keyboard is at work: what it composes arrives as it changes.
       if (event.isComposing || event.keyCode === 229) return;
-      // The browser's own: developer tools, and the shortcuts on Ctrl+Shift (not AltGr+Shift, which Windows
-      // reports with Ctrl and Alt) and on the command key.
-      if (event.key === 'F12' || event.metaKey || (event.ctrlKey && event.shiftKey && !event.altKey)) return;
-      // Pastes: the browser's paste event brings the text.
-      if ((event.ctrlKey && !event.altKey && (event.key === 'v' || event.key === 'V')) ||
-          (event.shiftKey && event.key === 'Insert')) {
-        return;
-      }
-      // A dead key goes on into the text box, which composes the character that follows.
-      if (event.key === 'Dead') return;
+      if (page.browserKey(event)) return;
+      // A dead key or a compose key goes on into the text box, which composes the character that follows.
+      if (event.key === 'Dead' || event.key === 'Compose') return;
       event.preventDefault();
       var kind = page.KEY_DOWN;
       if (event.ctrlKey) kind |= page.CONTROL;
@@ -169,7 +199,7 @@ var ZhqPageLibrary = {
     },
 
     // What on-screen keyboards and the browser do to the text box, as keys; the text box itself keeps what the
-    // field holds. Compositions are left to run and taken whole when they end.
+    // field holds. Compositions are left to run, and typed as they change (onInput).
     onBeforeInput: function(event) {
       var page = ZhqPage;
       var type = event.inputType;
@@ -182,12 +212,43 @@ var ZhqPageLibrary = {
       else if (type === 'insertFromDrop' && event.dataTransfer) page.type(page.firstLine(event.dataTransfer));
     },
 
+    // A composition types each letter as it comes, as keyboards that compose whole words (Android's) show them:
+    // a changed composition sends the Backspaces it needs and the rest again. Only what the form's fields hold
+    // (printable ASCII) is typed meanwhile, since a Backspace for a character the field dropped would take one
+    // it kept; so a dead key's accent alone is never typed. A composition may begin over text already typed (a
+    // word taken up again), which it then holds from the start.
+    onCompositionStart: function(event) {
+      var page = ZhqPage;
+      page.composing = true;
+      page.composed = page.fieldText(event.data || '');
+    },
+
+    onInput: function(event) {
+      if (event.inputType === 'insertCompositionText') ZhqPage.compose(event.data || '');
+    },
+
     onCompositionEnd: function(event) {
       var page = ZhqPage;
+      page.compose(event.data || '');
       page.composing = false;
-      if (event.data) page.type(event.data);
+      page.composed = '';
       // The browser puts the composed text into the text box after this event: it is taken back out then.
       setTimeout(page.showField, 0);
+    },
+
+    fieldText: function(text) {
+      return text.replace(/[^\x20-\x7e]/g, '');
+    },
+
+    compose: function(text) {
+      var page = ZhqPage;
+      var now = page.fieldText(text);
+      var before = page.composed;
+      var same = 0;
+      while (same < before.length && same < now.length && before[same] === now[same]) ++same;
+      for (var i = same; i < before.length; ++i) page.queue(page.KEY_DOWN, 'Backspace');
+      page.type(now.slice(same));
+      page.composed = now;
     },
 
     // A paste types the clipboard's text up to its first line break, as a one-line text box takes it.
@@ -196,6 +257,15 @@ var ZhqPageLibrary = {
       if (page.ended || !event.clipboardData) return;
       event.preventDefault();
       page.type(page.firstLine(event.clipboardData));
+    },
+
+    // What the one-letter questions take, as a listener is told it, by the question's first line.
+    letters: {
+      'First initial': 'one letter, a to z',
+      'Second initial': 'one letter, a to z',
+      'Sex': 'm or f',
+      'What position': 'a, b, c, d, e or f',
+      'Do you have experience': 'y or n',
     },
 
     firstLine: function(data) {
@@ -294,17 +364,29 @@ var ZhqPageLibrary = {
     output.scrollTop = output.scrollHeight;
   },
 
-  zhq_page_graphics_began: function() {
+  zhq_page_intro_waits: function() {
     if (ZhqPage.stage === 'starting') ZhqPage.setStage('intro');
   },
 
+  // A line the form asks or tells. The one-letter questions say which letters they take, which the screen
+  // leaves to the reader's eye; a question asked again at once had its answer refused, and says so, so that
+  // the words differ from the last.
   zhq_page_question: function(utf8) {
     var page = ZhqPage;
-    if (!page.questionOpen) page.question = [];
+    var line = UTF8ToString(utf8);
+    var refused = false;
+    if (page.stage === 'starting' || page.stage === 'intro') page.setStage('form');
+    if (!page.questionOpen) {
+      refused = page.question.length > 0 && page.question[0] === line;
+      page.question = [];
+    }
     page.questionOpen = true;
-    page.question.push(UTF8ToString(utf8));
-    document.getElementById('question').textContent = page.question.join(' ');
-    page.announce(page.question[page.question.length - 1]);
+    page.question.push(line);
+    var letters = page.letters[page.question[0].replace(/[\s:?]+$/, '')];
+    var spoken = letters && page.question.length === 1 ? line + ' (' + letters + ')' : line;
+    if (refused) spoken = 'Not taken: type ' + (letters || 'another answer') + '. ' + spoken;
+    page.keys.setAttribute('aria-label', page.question.join(' ') + (letters ? ' (' + letters + ')' : ''));
+    page.announce(spoken);
   },
 
   zhq_page_field: function(utf8) {
@@ -325,12 +407,14 @@ var ZhqPageLibrary = {
     link.href = URL.createObjectURL(blob);
     link.download = file_name;
     link.textContent = file_name;
-    link.title = 'Save it again';
+    link.title = 'Save it';
+    link.addEventListener('click', function() {
+      page.saved = true;
+      page.unsaved = false;
+    });
     page.file = link;
-    page.unsaved = false;
+    page.unsaved = true;
     page.setStage('written');
-    page.announce('Your application is saved in your downloads as ' + file_name + '.');
-    link.click();
   },
 
   zhq_page_program_ended: function(code) {
@@ -339,8 +423,8 @@ var ZhqPageLibrary = {
     page.unsaved = false;
     page.code = code;
     page.keys.readOnly = true;
+    if (page.file) page.save();
     page.setStage('ended');
-    page.announce(page.hint.textContent);
   },
 };
 
