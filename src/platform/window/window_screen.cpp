@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int default_scale = 3;  // 960x720
 constexpr int window_unit_width = 320;
 constexpr int window_unit_height = 240;
 
@@ -69,13 +69,21 @@ void start_video() {
     unavailable("no display to open it on");
 }
 
+// Without --scale: the largest whole multiple of 320x240 that fills at most three quarters of the desktop's
+// usable width and height, so that the window looks as large on a dense screen as on any other (960x720 on
+// 1280x1024 and on 1920x1080, 1600x1200 on 2560x1600), and leaves room around it.
+int default_scale(SDL_Rect const& usable) {
+    return std::max(1, std::min(3 * usable.w / (4 * window_unit_width), 3 * usable.h / (4 * window_unit_height)));
+}
+
 // The size asked for (or the default), made smaller while it does not fit on the desktop. A size asked for
 // that does not fit is said on standard error.
 int opening_scale(WindowOptions const& options) {
-    int const wanted = options.scale > 0 ? options.scale : default_scale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
-    int scale = wanted;
+    bool const known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (options.scale <= 0) return known ? default_scale(usable) : 3;  // 960x720 where the desktop is not known
+    if (!known) return options.scale;
+    int scale = options.scale;
     while (scale > 1 && (scale * window_unit_width > usable.w || scale * window_unit_height > usable.h)) --scale;
     if (scale < options.scale) {
         standard_error() << "zhqapp: --scale " << options.scale << " (" << options.scale * window_unit_width << "x"

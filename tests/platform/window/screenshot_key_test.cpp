@@ -1,0 +1,110 @@
+// F12: the picture saved, and the window's notice saying where, or why not.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "support/png_reader.h"
+#include "window_run.h"
+
+namespace {
+
+// The window's own notice: bright white on the text mode's blue, colours the form's warm palette never shows.
+bool is_notice_box(Screenshot::Colour c) { return c.red == 0 && c.green == 0 && c.blue == 170; }
+bool is_notice_text(Screenshot::Colour c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive; right < 0 when there is none
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+Box box_of(Screenshot const& shot, bool (*test)(Screenshot::Colour)) {
+    Box box;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (!test(shot.at(x, y))) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+        }
+    }
+    return box;
+}
+
+TEST_F(InAWindow, F12SaysForAMomentWhereItSavedThePictureWithoutChangingIt) {
+    go_to_form();
+    ASSERT_TRUE(press("F12"));
+    std::string const said = "Screenshot saved as zhqapp-0001.png";
+    auto const shown = wait_for_screen(
+        m_window, [](Screenshot const& s) { return box_of(s, is_notice_box).right >= 0; }, 10s);
+    ASSERT_TRUE(shown) << "no notice came";
+    // Along the bottom left of the 960x720 picture, in 8x14 characters twice their size with a border of
+    // 4 by 3 of their pixels, and 4 from the picture's edges: as wide as the name needs.
+    Box const box = box_of(*shown, is_notice_box);
+    EXPECT_EQ(box.left, 8);
+    EXPECT_EQ(box.bottom, 720 - 8 - 1);
+    EXPECT_EQ(box.width(), 2 * (8 * static_cast<int>(said.size()) + 8));
+    EXPECT_EQ(box.height(), 2 * 20);
+    Box const text = box_of(*shown, is_notice_text);
+    EXPECT_GE(text.left, box.left);
+    EXPECT_LE(text.right, box.right);
+    EXPECT_TRUE(shows_warm_text(*shown, nick_prompt)) << "the form went from under the notice";
+
+    // Another screenshot while the notice is up: it names the new file.
+    ASSERT_TRUE(press("F12"));
+    auto const text_in_box = [&](Screenshot const& s) {
+        std::vector<bool> lit;
+        for (int y = box.top; y <= box.bottom; ++y) {
+            for (int x = box.left; x <= box.right; ++x) lit.push_back(is_notice_text(s.at(x, y)));
+        }
+        return lit;
+    };
+    EXPECT_TRUE(wait_for_screen(m_window, [&](Screenshot const& s) {
+        return box_of(s, is_notice_box).right >= 0 && text_in_box(s) != text_in_box(*shown);
+    }, 10s)) << "the notice still names the first file";
+
+    auto const gone = [](Screenshot const& s) {
+        return box_of(s, is_notice_box).right < 0 && shows_warm_text(s, nick_prompt);
+    };
+    EXPECT_TRUE(wait_for_screen(m_window, gone, 10s)) << "the notice stayed";
+    EXPECT_EQ(m_program->standard_error(), "zhqapp: saved zhqapp-0001.png\nzhqapp: saved zhqapp-0002.png\n");
+
+    // The picture saved is the program's own, without the notice.
+    DecodedPng const saved = read_png(m_directory / "zhqapp-0001.png");
+    ASSERT_EQ(saved.width, 320);
+    for (int y = 0; y < saved.height; ++y) {
+        for (int x = 0; x < saved.width; ++x) {
+            png_color const c = saved.palette[saved.row(y)[x]];
+            ASSERT_FALSE(c.red == 0 && c.green == 0 && c.blue == 170) << x << ", " << y;
+            ASSERT_FALSE(c.red == 255 && c.green == 255 && c.blue == 255) << x << ", " << y;
+        }
+    }
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
+// A screenshot that cannot be saved says why in a notice of as many lines as the reason needs.
+TEST_F(InAWindow, F12SaysWhyItCouldNotSaveThePictureInLinesThatFitTheWindow) {
+    for (int n = 1; n <= 9999; ++n) {
+        char name[20];
+        std::snprintf(name, sizeof name, "zhqapp-%04d.png", n);
+        std::ofstream{m_directory / name};
+    }
+    go_to_form();
+    ASSERT_TRUE(press("F12"));
+    auto const shown = wait_for_screen(
+        m_window, [](Screenshot const& s) { return box_of(s, is_notice_box).right >= 0; }, 10s);
+    ASSERT_TRUE(shown) << "no notice came";
+    std::string const said = "No screenshot: zhqapp-0001.png to zhqapp-9999.png all exist in " + m_directory.string();
+    ASSERT_GT(said.size(), 58u) << "a directory name short enough for one line";
+    // At 960x720, 58 characters a line, twice their size: two lines of 14 rows with a border of 3 above and below.
+    Box const box = box_of(*shown, is_notice_box);
+    EXPECT_EQ(box.bottom, 720 - 8 - 1);
+    EXPECT_EQ(box.height(), 2 * (2 * 14 + 6));
+    EXPECT_LE(box.right, 960 - 8);
+    EXPECT_EQ(m_program->standard_error(), "zhqapp: no screenshot: " + said.substr(15) + "\n");
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
+}  // namespace
