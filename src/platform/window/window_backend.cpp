@@ -144,8 +144,10 @@ private:
         std::string said;
         try {
             std::filesystem::path const file = save_screenshot(machine, blink_now(), std::filesystem::current_path());
-            said = "Screenshot saved as " + file.filename().string();
-            standard_error() << "zhqapp: saved " << file.filename().string() << '\n';
+            char const* const home = SDL_getenv("HOME");
+            std::string const name = name_as_read(file, home ? home : "");
+            said = "Screenshot saved as " + name;
+            standard_error() << "zhqapp: saved " << name << '\n';
         } catch (OutputFailure const& error) {
             said = std::string("No screenshot: ") + error.what();
             standard_error() << "zhqapp: no screenshot: " << error.what() << '\n';

@@ -31,10 +31,15 @@ Box box_of(Screenshot const& shot, bool (*test)(Screenshot::Colour)) {
     return box;
 }
 
-TEST_F(InAWindow, F12SaysForAMomentWhereItSavedThePictureWithoutChangingIt) {
+// Started from the desktop's menu, the program runs in the home folder: the notice names it as the user does.
+class InTheHomeFolder : public InAWindow {
+    bool started_from_home() const override { return true; }
+};
+
+TEST_F(InTheHomeFolder, F12SaysForAMomentWhereItSavedThePictureAsShownWithoutTheNotice) {
     go_to_form();
     ASSERT_TRUE(press("F12"));
-    std::string const said = "Screenshot saved as zhqapp-0001.png";
+    std::string const said = "Screenshot saved as ~/zhqapp-0001.png";
     auto const shown = wait_for_screen(
         m_window, [](Screenshot const& s) { return box_of(s, is_notice_box).right >= 0; }, 10s);
     ASSERT_TRUE(shown) << "no notice came";
@@ -67,18 +72,19 @@ TEST_F(InAWindow, F12SaysForAMomentWhereItSavedThePictureWithoutChangingIt) {
         return box_of(s, is_notice_box).right < 0 && shows_warm_text(s, nick_prompt);
     };
     EXPECT_TRUE(wait_for_screen(m_window, gone, 10s)) << "the notice stayed";
-    EXPECT_EQ(m_program->standard_error(), "zhqapp: saved zhqapp-0001.png\nzhqapp: saved zhqapp-0002.png\n");
+    EXPECT_EQ(m_program->standard_error(), "zhqapp: saved ~/zhqapp-0001.png\nzhqapp: saved ~/zhqapp-0002.png\n");
 
-    // The picture saved is the program's own, without the notice.
-    DecodedPng const saved = read_png(m_directory / "zhqapp-0001.png");
-    ASSERT_EQ(saved.width, 320);
-    for (int y = 0; y < saved.height; ++y) {
-        for (int x = 0; x < saved.width; ++x) {
-            png_color const c = saved.palette[saved.row(y)[x]];
-            ASSERT_FALSE(c.red == 0 && c.green == 0 && c.blue == 170) << x << ", " << y;
-            ASSERT_FALSE(c.red == 255 && c.green == 255 && c.blue == 255) << x << ", " << y;
-        }
-    }
+    // The picture saved is the program's own at 4:3, scaled as the window scales it, without the notice: the
+    // form's prompt where the window showed it, and neither of the notice's colours anywhere.
+    DecodedPng const png = read_png(m_directory / "zhqapp-0001.png");
+    ASSERT_EQ(png.width, 1280);
+    ASSERT_EQ(png.height, 960);
+    ASSERT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB);
+    Screenshot saved{png.width, png.height, {}};
+    for (int y = 0; y < png.height; ++y) saved.rgb.insert(saved.rgb.end(), png.row(y), png.row(y) + 3 * png.width);
+    EXPECT_TRUE(shows_warm_text(saved, nick_prompt, {0, 0, 1280, 960})) << "no prompt in the saved picture";
+    EXPECT_LT(box_of(saved, is_notice_box).right, 0) << "the notice's box in the saved picture";
+    EXPECT_LT(box_of(saved, is_notice_text).right, 0) << "the notice's text in the saved picture";
     close_window(m_window);
     EXPECT_EQ(exit_code(), 0);
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,8 +88,8 @@ inline bool shows_plasma(Screenshot const& shot, Layout const& layout) {
     return true;
 }
 
-inline bool shows_warm_text(Screenshot const& shot, PictureRect const& rect) {
-    return count_pixels(shot, filling_960_by_720, rect, is_warm).matching >= 100;
+inline bool shows_warm_text(Screenshot const& shot, PictureRect const& rect, Layout const& layout = filling_960_by_720) {
+    return count_pixels(shot, layout, rect, is_warm).matching >= 100;
 }
 
 // The 80x25 text screen as the window shows it, filling the window: per row, '#' for a cell that shows
@@ -162,6 +163,10 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<std::string> arguments = {"--trace", "trace.txt", "--screen-dump", "screen.txt"};
         for (std::string const& argument : extra_arguments()) arguments.push_back(argument);
+        if (started_from_home()) {
+            if (char const* home = std::getenv("HOME")) m_home_before = home;
+            setenv("HOME", m_directory.c_str(), 1);
+        }
         m_program = std::make_unique<SpawnedProgram>(program_in_window(arguments, m_directory));
         constexpr auto window_timeout = 30s;
         auto const window = find_window(window_timeout);
@@ -180,11 +185,13 @@ protected:
     virtual std::vector<std::string> extra_arguments() const { return {}; }
     virtual std::string directory_suffix() const { return {}; }
     virtual WindowManager window_manager() const { return WindowManager::none; }
+    virtual bool started_from_home() const { return false; }  // the working directory is the user's HOME
     virtual std::string screen_size() const { return "1280x1024"; }  // the X screen's, in pixels
     virtual WindowSize opening_size() const { return {960, 720}; }
 
     void TearDown() override {
         m_program.reset();
+        if (m_home_before) setenv("HOME", m_home_before->c_str(), 1);
         m_x.reset();
         if (m_directory.empty()) return;
         if (HasFailure()) {
@@ -286,6 +293,7 @@ protected:
     }
 
     std::filesystem::path m_directory;
+    std::optional<std::string> m_home_before;
     std::unique_ptr<XSession> m_x;
     std::unique_ptr<SpawnedProgram> m_program;
     std::string m_window;
