@@ -17,6 +17,11 @@ void UserEvents::text_typed(std::string_view utf8) { m_backend.on_text(utf8); }
 void UserEvents::close_asked() { m_backend.on_close(); }
 void UserEvents::display_lost() { m_backend.forget_shown(); }
 void UserEvents::overlay_changed() { m_backend.m_redraw = true; }
+void UserEvents::display_seen(bool seen) {
+    if (!seen == m_backend.m_display_unseen) return;
+    m_backend.m_display_unseen = !seen;
+    m_backend.forget_shown();
+}
 
 void InteractiveBackend::present(Machine const& machine) { show(machine); }
 
@@ -98,10 +103,12 @@ void InteractiveBackend::handle_events(Machine const& machine) {
 }
 
 bool InteractiveBackend::needs_showing(Machine const& machine) const {
+    if (m_display_unseen) return false;
     return m_display_lost || m_redraw || m_shown.out_of_date(machine, blink_now());
 }
 
 void InteractiveBackend::show(Machine const& machine) {
+    if (m_display_unseen) return;
     TextBlink const blink = blink_now();
     paint(machine, blink, m_display_lost);
     m_shown.shown(machine, blink);

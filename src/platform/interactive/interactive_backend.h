@@ -26,6 +26,9 @@ public:
     void close_asked();    // the close button, the page going away
     void display_lost();   // what the display showed may be gone: the next look draws it whole again
     void overlay_changed();  // the back-end's own line over the picture came or went: draw again
+    // Whether anyone can see the display (not when minimised or hidden): nothing is painted while nobody can,
+    // the run going on as before, and all of it once someone can again.
+    void display_seen(bool seen);
 
 private:
     InteractiveBackend& m_backend;
@@ -82,6 +85,7 @@ private:
     KeyBuffer m_typed;  // keys typed since the program last looked; a full buffer loses keys, as the BIOS's does
     bool m_close_seen = false;  // since the program last looked
     bool m_display_lost = false;
+    bool m_display_unseen = false;
     bool m_redraw = false;
     ShownScreen m_shown;
     Machine const* m_looked_at = nullptr;     // the machine the events of this look belong to

@@ -83,6 +83,7 @@ private:
     void take_events(UserEvents& events) override {
         SDL_Event event;
         while (SDL_PollEvent(&event)) take_event(event, events);
+        events.display_seen(m_screen.seen());
         if (m_shown_notice != notice_now()) events.overlay_changed();
         m_screen.present_due();
     }

@@ -214,6 +214,10 @@ void WindowScreen::show_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE 
 
 void WindowScreen::set_title(std::string const& title) { SDL_SetWindowTitle(m_window, title.c_str()); }
 
+bool WindowScreen::seen() const {
+    return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
 void WindowScreen::note_display_refresh() {
     SDL_DisplayMode mode;
     int const display = SDL_GetWindowDisplayIndex(m_window);

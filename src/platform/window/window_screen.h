@@ -31,6 +31,7 @@ public:
     void present_due();  // presents a picture that waited for its turn, once the turn has come
     std::optional<std::chrono::steady_clock::time_point> next_present() const;  // nothing when none waits
 
+    bool seen() const;  // not while minimised or hidden
     void note_display_refresh();  // the window may have moved to a display of another refresh rate
     void toggle_fullscreen();  // the pointer hidden in full screen, shown in a window
     void show_pointer(bool shown);  // over the window

@@ -199,6 +199,36 @@ TEST(InteractiveBackend, ALostDisplayIsDrawnWholeAndAChangedOverlayDrawnAgain) {
     EXPECT_EQ(host.painted[2].at_ns, retrace_deadline(3));
 }
 
+// Minimised or hidden, the display is painted not at all, whatever the program presents, while the retraces
+// keep their times and the keys still arrive; seen again, it is painted whole at the next look.
+TEST(InteractiveBackend, ADisplayNobodySeesIsNotPainted) {
+    ScriptedHost host;
+    Machine machine = graphics_machine();
+    host.present(machine);
+    host.arrive(start_ns + 1, [](UserEvents& events) { events.display_seen(false); });
+    host.wait_for_retrace(machine);
+    for (std::int64_t n = 2; n <= 100; ++n) {
+        machine.dac[1] = {static_cast<std::uint8_t>(n % 64), 0, 0};  // a fade: a picture every retrace
+        host.present(machine);
+        host.wait_for_retrace(machine);
+        ASSERT_EQ(host.clock, retrace_deadline(n));
+    }
+    host.arrive(host.clock + 1, [](UserEvents& events) { type(events, 'a'); });
+    KeyBuffer keys;
+    host.collect_keys(machine, keys, KeyWait::block);
+    EXPECT_EQ(drained(keys), std::vector<std::uint8_t>{'a'});
+    EXPECT_EQ(host.painted.size(), 1u) << "painted while nobody could see it";
+
+    host.arrive(host.clock + 1, [](UserEvents& events) { events.display_seen(true); });
+    std::int64_t const seen_again = host.clock + 1;
+    host.wait_for_retrace(machine);
+    ASSERT_EQ(host.painted.size(), 2u);
+    EXPECT_TRUE(host.painted[1].display_lost);
+    EXPECT_GE(host.painted[1].at_ns, seen_again);
+    host.wait_for_retrace(machine);  // nothing new
+    EXPECT_EQ(host.painted.size(), 2u);
+}
+
 TEST(InteractiveBackend, AProgramThatPollsWithoutWaitingLetsTheHostRunOnceARetrace) {
     ScriptedHost host;
     Machine const machine = graphics_machine();
