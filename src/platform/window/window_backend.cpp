@@ -83,7 +83,11 @@ private:
     void take_events(UserEvents& events) override {
         SDL_Event event;
         while (SDL_PollEvent(&event)) take_event(event, events);
-        events.display_seen(m_screen.seen());
+        if (m_screen.destroyed() && !m_destruction_told) {
+            m_destruction_told = true;
+            events.close_asked();
+        }
+        events.display_seen(m_screen.seen() && !m_screen.destroyed());
         if (m_shown_notice != notice_now()) events.overlay_changed();
         m_screen.present_due();
     }
@@ -91,6 +95,7 @@ private:
     void take_event(SDL_Event const& event, UserEvents& events) {
         switch (event.type) {
         case SDL_QUIT: events.close_asked(); break;
+        case SDL_SYSWMEVENT: m_screen.take_system_event(*event.syswm.msg); break;
         case SDL_TEXTINPUT: events.text_typed(event.text.text); break;
         case SDL_KEYDOWN: {
             KeyDown const key = describe_key(event.key.keysym);
@@ -167,6 +172,7 @@ private:
     std::string m_notice;  // the window's own line over the picture (code page 437), until:
     Clock::time_point m_notice_until;
     std::string m_shown_notice;  // the notice the window shows now
+    bool m_destruction_told = false;  // another client destroyed the window: a close, said once
 };
 
 }  // namespace

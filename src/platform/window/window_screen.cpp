@@ -186,6 +186,7 @@ WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_
     }
     // After the painter: a renderer may have made the window again, without the hints given to the first.
     SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);
+    watch_x_window();
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<std::uint32_t*>(window_icon_pixels), window_icon_size, window_icon_size, 32,
             window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888)) {
@@ -213,6 +214,30 @@ void WindowScreen::toggle_fullscreen() {
 void WindowScreen::show_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 void WindowScreen::set_title(std::string const& title) { SDL_SetWindowTitle(m_window, title.c_str()); }
+
+void WindowScreen::watch_x_window() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    m_x_window = info.info.x11.window;
+    watch_for_destruction(m_x_window);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for the X server's word that the window was destroyed
+#endif
+}
+
+bool WindowScreen::destroyed() const { return window_destroyed(); }
+
+void WindowScreen::take_system_event(SDL_SysWMmsg const& message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
+        message.msg.x11.event.xdestroywindow.window == m_x_window) {
+        note_window_destroyed();
+    }
+#else
+    (void)message;
+#endif
+}
 
 bool WindowScreen::seen() const {
     return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;

@@ -6,10 +6,13 @@
 
 namespace {
 
-enum class CloseBy { window, sigterm, sigint };
+enum class CloseBy { window, destroyed, sigterm, sigint };
 
 void PrintTo(CloseBy by, std::ostream* out) {
-    *out << (by == CloseBy::window ? "the close button" : by == CloseBy::sigterm ? "SIGTERM" : "SIGINT");
+    *out << (by == CloseBy::window      ? "the close button"
+             : by == CloseBy::destroyed ? "another client destroying the window"
+             : by == CloseBy::sigterm   ? "SIGTERM"
+                                        : "SIGINT");
 }
 
 class ClosingDuringTheForm : public InAWindow, public ::testing::WithParamInterface<CloseBy> {};
@@ -19,21 +22,25 @@ TEST_P(ClosingDuringTheForm, CancelsTheApplication) {
     ASSERT_TRUE(type("half a nick"));
     switch (GetParam()) {
     case CloseBy::window: close_window(m_window); break;
+    case CloseBy::destroyed: ASSERT_TRUE(xdotool("windowclose " + m_window)); break;
     case CloseBy::sigterm: kill(m_program->pid(), SIGTERM); break;
     case CloseBy::sigint: kill(m_program->pid(), SIGINT); break;
     }
-    // A signal's run ends as an interrupted one, with 128 + its number; the close button's with 0.
+    // A signal's run ends as an interrupted one, with 128 + its number; the close button's with 0, and so does
+    // the window's destruction, without an X error.
     int const expected_code = GetParam() == CloseBy::sigterm ? 143 : GetParam() == CloseBy::sigint ? 130 : 0;
     EXPECT_EQ(exit_code(), expected_code);
     EXPECT_FALSE(application_written());
     EXPECT_TRUE(m_program->standard_output().ends_with("\nWhat, no app??\r\n")) << m_program->standard_output();
+    EXPECT_EQ(m_program->standard_error(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(By, ClosingDuringTheForm,
-                         ::testing::Values(CloseBy::window, CloseBy::sigterm, CloseBy::sigint),
+                         ::testing::Values(CloseBy::window, CloseBy::destroyed, CloseBy::sigterm, CloseBy::sigint),
                          [](auto const& info) {
                              switch (info.param) {
                              case CloseBy::window: return std::string("TheCloseButton");
+                             case CloseBy::destroyed: return std::string("TheWindowDestroyed");
                              case CloseBy::sigterm: return std::string("Sigterm");
                              case CloseBy::sigint: return std::string("Sigint");
                              }

@@ -7,7 +7,7 @@
 namespace {
 
 enum class RunEnd { finished, cancelled, refused };
-enum class LeaveBy { key, close_button, sigterm };
+enum class LeaveBy { key, close_button, destroyed, sigterm };
 
 struct LastScreenCase {
     std::string name;
@@ -70,6 +70,7 @@ TEST_P(TheLastScreen, StaysWithThePromptUnderItUntilTheUserIsDone) {
     switch (c.leave_by) {
     case LeaveBy::key: ASSERT_TRUE(press("q")); break;
     case LeaveBy::close_button: close_window(m_window); break;
+    case LeaveBy::destroyed: ASSERT_TRUE(xdotool("windowclose " + m_window)); break;
     case LeaveBy::sigterm: kill(m_program->pid(), SIGTERM); break;
     }
     if (c.leave_by == LeaveBy::sigterm) {
@@ -77,6 +78,7 @@ TEST_P(TheLastScreen, StaysWithThePromptUnderItUntilTheUserIsDone) {
     } else {
         EXPECT_EQ(exit_code(), c.exit_code);
     }
+    EXPECT_EQ(m_program->standard_error().find("X Error"), std::string::npos) << m_program->standard_error();
     EXPECT_TRUE(read_file(trace_file()).ends_with("exit " + std::to_string(c.exit_code) + "\n"));
 }
 
@@ -85,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LastScreenCase{"TheApplicationUntilAKey", RunEnd::finished, 8, LeaveBy::key, 0},
                       LastScreenCase{"EscUntilTheCloseButton", RunEnd::cancelled, 3, LeaveBy::close_button, 0},
                       LastScreenCase{"EscUntilASignal", RunEnd::cancelled, 3, LeaveBy::sigterm, 0},
-                      LastScreenCase{"AFileThatCannotBeWrittenUntilAKey", RunEnd::refused, 4, LeaveBy::key, 1}),
+                      LastScreenCase{"AFileThatCannotBeWrittenUntilAKey", RunEnd::refused, 4, LeaveBy::key, 1},
+                      LastScreenCase{"AFileThatCannotBeWrittenUntilTheWindowIsDestroyed", RunEnd::refused, 4,
+                                     LeaveBy::destroyed, 1}),
     [](auto const& info) { return info.param.name; });
 
 }  // namespace
