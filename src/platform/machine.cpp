@@ -241,7 +241,9 @@ bool write_whole_file(char const* name, std::string_view bytes) {
     // The program has its own message for the screen; the user also learns which file and why.
     std::error_code error;
     std::filesystem::path const path = std::filesystem::absolute(name, error);
-    say("cannot write " + printable_text(error ? std::string(name) : path.string()) + ": " + *refused);
+    std::string const said = "cannot write " + printable_text(error ? std::string(name) : path.string()) + ": " + *refused;
+    say(said);
+    g_backend->file_refused(said);
     return false;
 }
 

@@ -13,6 +13,6 @@
 // (the exact 320x200 frames are what --record writes). Throws OutputFailure on failure.
 std::filesystem::path save_screenshot(Machine const& machine, TextBlink blink, std::filesystem::path const& directory);
 
-// A saved file's name as the user reads it: under the home folder `home` (empty when unknown, or /) as
+// A saved file's (or a folder's) name as the user reads it: under the home folder `home` (empty when unknown, or /) as
 // ~/..., else the whole path; UTF-8 however the path is encoded.
 std::string name_as_read(std::filesystem::path const& file, std::string_view home);

@@ -87,6 +87,7 @@ TEST(Screenshot, NamesTheFileAsTheUserReadsIt) {
     };
     for (Case const& c : {Case{"/home/jo/zhqapp-0001.png", "/home/jo", "~/zhqapp-0001.png"},
                           Case{"/home/jo/zhqapp-0001.png", "/home/jo/", "~/zhqapp-0001.png"},
+                          Case{"/home/jo", "/home/jo", "~"},
                           Case{"/home/jo/Pictures/zhqapp-0002.png", "/home/jo", "~/Pictures/zhqapp-0002.png"},
                           Case{"/home/jon/zhqapp-0001.png", "/home/jo", "/home/jon/zhqapp-0001.png"},
                           Case{"/tmp/zhqapp-0001.png", "/home/jo", "/tmp/zhqapp-0001.png"},

@@ -63,7 +63,15 @@ TEST_P(TheLastScreen, StaysWithThePromptUnderItUntilTheUserIsDone) {
 
     std::vector<std::string> shown = dump;
     shown[c.prompt_row] = prompt();
-    expect_text_screen_with_blinking_cursor(cells_of(shown), c.prompt_row);
+    if (c.end == RunEnd::refused) {
+        // Over the bottom of the kept screen, the window says which file could not be written, and why.
+        std::string const said = "The application was not saved: cannot write " + application + ": Is a directory";
+        EXPECT_TRUE(wait_for_screen(m_window, [&](Screenshot const& s) { return shows_notice(s, said); }, 10s))
+            << said;
+        expect_text_screen_with_blinking_cursor(cells_of(shown), c.prompt_row, 20);
+    } else {
+        expect_text_screen_with_blinking_cursor(cells_of(shown), c.prompt_row);
+    }
     ASSERT_TRUE(m_program->running()) << "the program ended without a key";
     EXPECT_TRUE(window_title(m_window).ends_with(" \u2014 press a key to close")) << window_title(m_window);
 

@@ -10,27 +10,6 @@
 
 namespace {
 
-// The window's own notice: bright white on the text mode's blue, colours the form's warm palette never shows.
-bool is_notice_box(Screenshot::Colour c) { return c.red == 0 && c.green == 0 && c.blue == 170; }
-bool is_notice_text(Screenshot::Colour c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
-
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive; right < 0 when there is none
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-};
-
-Box box_of(Screenshot const& shot, bool (*test)(Screenshot::Colour)) {
-    Box box;
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            if (!test(shot.at(x, y))) continue;
-            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
-        }
-    }
-    return box;
-}
-
 // Started from the desktop's menu, the program runs in the home folder: the notice names it as the user does.
 class InTheHomeFolder : public InAWindow {
     bool started_from_home() const override { return true; }

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp437.h"
+#include "platform/display/notice.h"
 #include "support/files.h"
 #include "support/text_lines.h"
 #include "x_session.h"
@@ -92,6 +94,40 @@ inline bool shows_warm_text(Screenshot const& shot, PictureRect const& rect, Lay
     return count_pixels(shot, layout, rect, is_warm).matching >= 100;
 }
 
+// The window's own notice: bright white on the text mode's blue, colours the form's warm palette never shows.
+inline bool is_notice_box(Screenshot::Colour c) { return c.red == 0 && c.green == 0 && c.blue == 170; }
+inline bool is_notice_text(Screenshot::Colour c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive; right < 0 when there is none
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+inline Box box_of(Screenshot const& shot, bool (*test)(Screenshot::Colour)) {
+    Box box;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (!test(shot.at(x, y))) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+        }
+    }
+    return box;
+}
+
+// Whether the window shows exactly this notice, as the window lays it out over its 960x720 picture.
+inline bool shows_notice(Screenshot const& shot, std::string const& utf8) {
+    Notice const notice = lay_out_notice(utf8_to_cp437(utf8), {0, 0, 960, 720});
+    for (int y = 0; y < notice.area.height; ++y) {
+        for (int x = 0; x < notice.area.width; ++x) {
+            Screenshot::Colour const c = shot.at(notice.area.x + x, notice.area.y + y);
+            std::uint32_t const expected = notice.pixels[static_cast<std::size_t>(y) * notice.area.width + x];
+            if (static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue) != (expected & 0xFFFFFF)) return false;
+        }
+    }
+    return true;
+}
+
 // The 80x25 text screen as the window shows it, filling the window: per row, '#' for a cell that shows
 // something and ' ' for a dark one, dark cells at the end of a row left out. A cell's 9x16 dots are sampled at
 // their middles; the glyphs' light grey is far brighter than what scaling spreads from a neighbouring cell.
@@ -164,13 +200,16 @@ protected:
         }
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<std::string> arguments = {"--trace", "trace.txt", "--screen-dump", "screen.txt"};
+        std::vector<std::string> arguments;
+        if (traced()) arguments = {"--trace", "trace.txt", "--screen-dump", "screen.txt"};
         for (std::string const& argument : extra_arguments()) arguments.push_back(argument);
         if (started_from_home()) {
             if (char const* home = std::getenv("HOME")) m_home_before = home;
             setenv("HOME", m_directory.c_str(), 1);
         }
-        m_program = std::make_unique<SpawnedProgram>(program_in_window(arguments, m_directory));
+        ProgramStart start = program_in_window(arguments, m_directory);
+        prepare(start);
+        m_program = std::make_unique<SpawnedProgram>(start);
         constexpr auto window_timeout = 30s;
         auto const window = find_window(window_timeout);
         ASSERT_TRUE(window) << "no window appeared in " << window_timeout.count() << " s\n"
@@ -186,6 +225,8 @@ protected:
     }
 
     virtual std::vector<std::string> extra_arguments() const { return {}; }
+    virtual bool traced() const { return true; }  // with --trace trace.txt --screen-dump screen.txt
+    virtual void prepare(ProgramStart&) {}       // just before the program starts
     virtual std::string directory_suffix() const { return {}; }
     virtual WindowManager window_manager() const { return WindowManager::none; }
     virtual std::string keyboard_layout() const { return {}; }  // the X server's own when empty
@@ -195,6 +236,11 @@ protected:
 
     void TearDown() override {
         m_program.reset();
+        if (!m_directory.empty()) {
+            std::error_code ignored;  // a test may have taken the right to write away
+            std::filesystem::permissions(m_directory, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
         if (m_home_before) setenv("HOME", m_home_before->c_str(), 1);
         m_x.reset();
         if (m_directory.empty()) return;
@@ -251,15 +297,21 @@ protected:
     std::string prompt() const { return m_directory.string() + ">"; }
 
     // Waits for the window to show the text screen's cells as expected, with the cursor blinking just after
-    // the text on its row: once off, once on.
-    void expect_text_screen_with_blinking_cursor(std::vector<std::string> const& expected, int cursor_row) {
+    // the text on its row: once off, once on. Only the first `rows_seen` rows, where a notice covers the rest.
+    void expect_text_screen_with_blinking_cursor(std::vector<std::string> expected, int cursor_row,
+                                                 std::size_t rows_seen = 25) {
+        expected.resize(rows_seen);
         std::vector<std::string> with_cursor = expected;
         with_cursor[cursor_row] += '#';
-        for (std::vector<std::string> const* rows : {&expected, &std::as_const(with_cursor)}) {
-            ASSERT_TRUE(wait_for_screen(m_window, [&](Screenshot const& s) { return text_cells_shown(s) == *rows; },
-                                        10s))
+        auto const shown = [&](Screenshot const& s) {
+            std::vector<std::string> rows = text_cells_shown(s);
+            rows.resize(rows_seen);
+            return rows;
+        };
+        for (std::vector<std::string> const* rows : {&std::as_const(expected), &std::as_const(with_cursor)}) {
+            ASSERT_TRUE(wait_for_screen(m_window, [&](Screenshot const& s) { return shown(s) == *rows; }, 10s))
                 << "expected (cursor " << (rows == &expected ? "off" : "on") << "):\n"
-                << joined(*rows) << "shown:\n" << joined(text_cells_shown(capture_window(m_window)));
+                << joined(*rows) << "shown:\n" << joined(shown(capture_window(m_window)));
         }
     }
 
