@@ -133,7 +133,7 @@ void hold_last_screen() {
     }
 }
 
-bool close_requested() { return g_close_requested; }
+bool close_unanswered() { return g_close_requested; }
 
 bool close_asked() { return g_close_asked || g_close_requested; }
 

@@ -107,7 +107,7 @@ private:
         while (SDL_PollEvent(&event)) take_event(event, events);
         if (m_screen.destroyed() && !m_destruction_told) {
             m_destruction_told = true;
-            events.close_asked();
+            events.user_closed();
         }
         events.display_seen(m_screen.seen() && !m_screen.destroyed());
         if (m_shown_notice != notice_now()) events.overlay_changed();
@@ -116,15 +116,15 @@ private:
 
     void take_event(SDL_Event const& event, UserEvents& events) {
         switch (event.type) {
-        case SDL_QUIT: events.close_asked(); break;
+        case SDL_QUIT: events.user_closed(); break;
         case SDL_SYSWMEVENT: m_screen.take_system_event(*event.syswm.msg); break;
         case SDL_TEXTINPUT: events.text_typed(event.text.text); break;
         case SDL_KEYDOWN: {
             KeyDown const key = describe_key(event.key.keysym);
-            FrontEndKey const front_end = events.key_down(key, event.key.repeat != 0);
+            BackEndKey const own_key = events.key_down(key, event.key.repeat != 0);
             // The pointer would stand in the way of what is typed; it comes back when the mouse moves. The
             // notice at the start has been read once the user types.
-            if (front_end == FrontEndKey::none && key.kind != KeyKind::modifier) {
+            if (own_key == BackEndKey::none && key.kind != KeyKind::modifier) {
                 m_screen.show_pointer(false);
                 m_start_notice.clear();
             }
@@ -152,14 +152,14 @@ private:
         m_shown_notice = notice;
     }
 
-    void act_on(FrontEndKey key, Machine const& shown) override {
+    void act_on(BackEndKey key, Machine const& shown) override {
         switch (key) {
-        case FrontEndKey::none: break;
-        case FrontEndKey::toggle_fullscreen:
+        case BackEndKey::none: break;
+        case BackEndKey::toggle_fullscreen:
             m_screen.toggle_fullscreen();
             forget_shown();
             break;
-        case FrontEndKey::save_screenshot: save_picture(shown); break;
+        case BackEndKey::save_screenshot: save_picture(shown); break;
         }
     }
 

@@ -15,7 +15,7 @@ struct Case {
     char const* name;
     std::vector<Press> presses;
     std::vector<int> codes;
-    FrontEndKey last_front_end_key = FrontEndKey::none;
+    BackEndKey last_own_key = BackEndKey::none;
 };
 
 constexpr PageModifiers control = {true, false, false};
@@ -52,13 +52,13 @@ Case const cases[] = {
     {"Ctrl with a letter gives its control code, either case", {{"a", control}, {"Z", control}}, {1, 26}},
     {"Alt with a character key gives 0", {{"x", alt}}, {0}},
     {"AltGr types its character", {{"@", alt_graph}, {"@", windows_alt_graph}}, {64, 64}},
-    {"Alt+Enter is the page's own", {{"Enter", alt}}, {}, FrontEndKey::toggle_fullscreen},
-    {"F12 never reaches the program", {{"F12"}}, {}, FrontEndKey::save_screenshot},
+    {"Alt+Enter is the page's own", {{"Enter", alt}}, {}, BackEndKey::toggle_fullscreen},
+    {"F12 never reaches the program", {{"F12"}}, {}, BackEndKey::save_screenshot},
 };
 
 // The BIOS keyboard as the page's events reach it through the interactive core.
 struct Keyboard {
-    FrontEndKey key_down(KeyDown const& down) { return bios.key_down(down, keys); }
+    BackEndKey key_down(KeyDown const& down) { return bios.key_down(down, keys); }
     void text_typed(std::string_view utf8) { bios.text_typed(utf8, keys); }
     BiosKeyboard bios;
     KeyBuffer keys;
@@ -68,13 +68,13 @@ TEST(PageKeys, KeyDownsGiveTheBiosCodes) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         Keyboard keyboard;
-        FrontEndKey front_end = FrontEndKey::none;
-        for (Press const& press : c.presses) front_end = press_page_key(keyboard, press.key, press.modifiers);
+        BackEndKey own_key = BackEndKey::none;
+        for (Press const& press : c.presses) own_key = press_page_key(keyboard, press.key, press.modifiers);
         keyboard.bios.events_done(keyboard.keys);
         std::vector<int> codes;
         while (!keyboard.keys.empty()) codes.push_back(keyboard.keys.pop());
         EXPECT_EQ(codes, c.codes);
-        EXPECT_EQ(front_end, c.last_front_end_key);
+        EXPECT_EQ(own_key, c.last_own_key);
     }
 }
 

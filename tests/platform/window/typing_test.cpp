@@ -1,5 +1,5 @@
 // What the user types in the window reaches the program as the PC's keyboard would give it: each key once, in
-// order; a held key repeating; the window's own keys never.
+// order; a held key repeating; the back-end's own keys never.
 
 #include <gtest/gtest.h>
 
