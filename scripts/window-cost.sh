@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the window costs, under Xvfb with openbox: how long after the launch the window is mapped and shows its
 # first picture that is not black; the CPU that the program and the X server use while the intro animates,
-# while it animates minimised, and while the form waits for a key (percent of one core); and the program's
+# while it animates minimised or wholly covered by another window, and while the form waits for a key (percent of one core); and the program's
 # peak memory and threads.
 # Usage: scripts/window-cost.sh [zhqapp binary]   (default build/zhqapp)
 # WINDOW_SIZE=WxH resizes the window first (default: the size it opens at); SCREEN=WxH is the X screen's size
@@ -74,6 +74,15 @@ if [ -n "$manager" ]; then
   echo "CPU while the intro animates minimised: $(cpu_percent)"
   xdotool windowactivate --sync "$window" 2>/dev/null
   sleep 0.5
+  if command -v xlogo >/dev/null; then
+    xlogo -geometry "${SCREEN:-1280x1024}+0+0" 2>/dev/null &
+    cover=$!
+    sleep 1
+    echo "CPU while the intro animates wholly covered by another window: $(cpu_percent)"
+    kill "$cover"
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    sleep 0.5
+  fi
 fi
 xdotool key --window "$window" x
 sleep 3  # the melts, then the form waits in the first field

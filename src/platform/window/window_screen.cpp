@@ -222,7 +222,12 @@ void WindowScreen::watch_x_window() {
     if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     m_x_window = info.info.x11.window;
     watch_for_destruction(m_x_window);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for the X server's word that the window was destroyed
+    // For the X server's word that the window was destroyed, or is wholly covered by other windows.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(info.info.x11.display, m_x_window, &attributes)) {
+        XSelectInput(info.info.x11.display, m_x_window, attributes.your_event_mask | VisibilityChangeMask);
+    }
 #endif
 }
 
@@ -230,9 +235,11 @@ bool WindowScreen::destroyed() const { return window_destroyed(); }
 
 void WindowScreen::take_system_event(SDL_SysWMmsg const& message) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
-        message.msg.x11.event.xdestroywindow.window == m_x_window) {
-        note_window_destroyed();
+    if (message.subsystem != SDL_SYSWM_X11) return;
+    XEvent const& event = message.msg.x11.event;
+    if (event.type == DestroyNotify && event.xdestroywindow.window == m_x_window) note_window_destroyed();
+    if (event.type == VisibilityNotify && event.xvisibility.window == m_x_window) {
+        m_covered = event.xvisibility.state == VisibilityFullyObscured;
     }
 #else
     (void)message;
@@ -240,7 +247,7 @@ void WindowScreen::take_system_event(SDL_SysWMmsg const& message) {
 }
 
 bool WindowScreen::seen() const {
-    return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+    return !m_covered && (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 void WindowScreen::note_display_refresh() {

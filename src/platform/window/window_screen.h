@@ -32,7 +32,7 @@ public:
     void present_due();  // presents a picture that waited for its turn, once the turn has come
     std::optional<std::chrono::steady_clock::time_point> next_present() const;  // nothing when none waits
 
-    bool seen() const;  // not while minimised or hidden
+    bool seen() const;  // not while minimised, hidden, or wholly covered by other windows
     // Whether another client destroyed the window; an event of the window system's own may say so.
     bool destroyed() const;
     void take_system_event(SDL_SysWMmsg const& message);
@@ -49,6 +49,7 @@ private:
 
     SDL_Window* m_window = nullptr;
     unsigned long m_x_window = 0;  // its X id, on X
+    bool m_covered = false;        // wholly, by other windows, as the X server says
     std::unique_ptr<WindowPainter> m_painter;
     bool m_fullscreen = false;
     IndexedPicture m_picture;  // the picture last shown, and its palette
