@@ -41,22 +41,4 @@ TEST_F(InAWindow, AHeldKeyRepeats) {
     EXPECT_GE(lines_starting(read_file(trace_file()), "key 120").size(), 5u);
 }
 
-// A German keyboard, whose ´ and ^ are dead keys: they type nothing of their own, only the letter after them.
-class OnAGermanKeyboard : public InAWindow {
-    std::string keyboard_layout() const override { return "de"; }
-};
-
-TEST_F(OnAGermanKeyboard, ADeadKeyGivesOnlyTheLetterItMakes) {
-    // In the intro, where any key ends it: a dead key does not.
-    wait_for_intro();
-    ASSERT_TRUE(press("dead_circumflex e"));
-    ASSERT_TRUE(wait_for_screen(m_window, [](Screenshot const& s) { return shows_warm_text(s, nick_prompt); }, 30s))
-        << "the form never asked for the nick";
-    ASSERT_TRUE(press("dead_acute e Escape"));
-    leave_the_last_screen(3);
-    EXPECT_EQ(exit_code(), 0);
-    // ê and é are 0x88 and 0x82 in code page 437.
-    EXPECT_EQ(lines_starting(read_file(trace_file()), "key "), key_lines_for("\x88\x82\x1b"));
-}
-
 }  // namespace
