@@ -31,6 +31,9 @@ public:
     virtual KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) = 0;
     virtual void write_stdout(std::string_view utf8) = 0;       // DOS output, decoded for the user's terminal
     virtual void file_written(std::string const& path) = 0;      // the application file is complete: its full path
+    // The application file could not be written: the line said on standard error (which file, and why), for a
+    // back-end whose user may not see standard error.
+    virtual void file_refused(std::string const&) {}
 
     // For a user who cannot see the picture: a line the screen asks or tells (code page 437), or what the field
     // being edited now holds. A back-end without such a user ignores them.

@@ -3,26 +3,26 @@
 #include "platform/cp437.h"
 #include "platform/pc.h"
 
-FrontEndKey BiosKeyboard::key_down(KeyDown const& key, KeyBuffer& keys) {
-    if (key.kind == KeyKind::modifier) return FrontEndKey::none;
+BackEndKey BiosKeyboard::key_down(KeyDown const& key, KeyBuffer& keys) {
+    if (key.kind == KeyKind::modifier) return BackEndKey::none;
     settle(keys);
     auto answer = [&](std::uint8_t code) {
         keys.push(code);
         m_pending = Pending::answered;
-        return FrontEndKey::none;
+        return BackEndKey::none;
     };
     switch (key.kind) {
     case KeyKind::enter:
         if (key.alt || key.alt_gr) {
             m_pending = Pending::answered;
-            return FrontEndKey::toggle_fullscreen;
+            return BackEndKey::toggle_fullscreen;
         }
         return answer(enter_key);
     case KeyKind::backspace: return answer(backspace_key);
     case KeyKind::escape: return answer(escape_key);
     case KeyKind::tab: return answer(tab_key);
-    case KeyKind::f11: m_pending = Pending::answered; return FrontEndKey::toggle_fullscreen;
-    case KeyKind::f12: m_pending = Pending::answered; return FrontEndKey::save_screenshot;
+    case KeyKind::f11: m_pending = Pending::answered; return BackEndKey::toggle_fullscreen;
+    case KeyKind::f12: m_pending = Pending::answered; return BackEndKey::save_screenshot;
     case KeyKind::typing:
         // Ctrl with a letter gives the control code; AltGr with Ctrl is how some systems type characters.
         if (key.control && !key.alt && !key.alt_gr && key.letter >= 'a' && key.letter <= 'z') {
@@ -30,12 +30,12 @@ FrontEndKey BiosKeyboard::key_down(KeyDown const& key, KeyBuffer& keys) {
         }
         if (key.alt && !key.control) return answer(extended_key);  // Alt with a character key has no ASCII code
         m_pending = Pending::text;
-        return FrontEndKey::none;
-    case KeyKind::extended: m_pending = Pending::text_or_zero; return FrontEndKey::none;
-    case KeyKind::unknown: m_pending = Pending::text; return FrontEndKey::none;
+        return BackEndKey::none;
+    case KeyKind::extended: m_pending = Pending::text_or_zero; return BackEndKey::none;
+    case KeyKind::unknown: m_pending = Pending::text; return BackEndKey::none;
     case KeyKind::modifier: break;
     }
-    return FrontEndKey::none;
+    return BackEndKey::none;
 }
 
 void BiosKeyboard::text_typed(std::string_view utf8, KeyBuffer& keys) {

@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard as the BIOS reports it: a window's key-downs and typed text become one ASCII code per key press
-// (0 for keys without a character), and the front end's own keys are taken out before the program sees them.
+// (0 for keys without a character), and the back-end's own keys are taken out before the program sees them.
 
 #include <cstdint>
 #include <string_view>
@@ -29,7 +29,8 @@ struct KeyDown {
     bool alt_gr = false;   // the right Alt, which many layouts use to type characters
 };
 
-enum class FrontEndKey {
+// The back-end's own keys: what a key-down did for the window or the page itself; the program never sees them.
+enum class BackEndKey {
     none,
     toggle_fullscreen,  // Alt+Enter, F11
     save_screenshot,    // F12
@@ -37,8 +38,8 @@ enum class FrontEndKey {
 
 class BiosKeyboard {
 public:
-    // A key-down (held keys repeat as further key-downs). Codes go into keys; a front-end key gives none.
-    FrontEndKey key_down(KeyDown const& key, KeyBuffer& keys);
+    // A key-down (held keys repeat as further key-downs). Codes go into keys; a key of the back-end's own gives none.
+    BackEndKey key_down(KeyDown const& key, KeyBuffer& keys);
 
     // Text the layout typed, UTF-8: each character as its code-page-437 code, if it has one. Text that belongs
     // to a key-down which already gave its code is dropped, so no key arrives twice.
@@ -50,7 +51,7 @@ public:
 private:
     enum class Pending {
         nothing,
-        answered,      // the last key-down gave its code (or was a front-end key); its text is dropped
+        answered,      // the last key-down gave its code (or was a key of the back-end's own); its text is dropped
         text,          // the last key-down gives whatever text it types, or nothing
         text_or_zero,  // the last key-down gives the text it types, or 0
     };

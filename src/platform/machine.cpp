@@ -134,7 +134,7 @@ void hold_last_screen() {
     }
 }
 
-bool close_requested() { return g_close_requested; }
+bool close_unanswered() { return g_close_requested; }
 
 bool close_asked() { return g_close_asked || g_close_requested; }
 
@@ -242,7 +242,10 @@ bool write_whole_file(char const* name, std::string_view bytes) {
     // The program has its own message for the screen; the user also learns which file and why.
     std::error_code error;
     std::filesystem::path const path = std::filesystem::absolute(name, error);
-    say("cannot write " + printable_text(error ? std::string(name) : path_text(path)) + ": " + *refused);
+    std::string const said =
+        "cannot write " + printable_text(error ? std::string(name) : path_text(path)) + ": " + *refused;
+    say(said);
+    g_backend->file_refused(said);
     return false;
 }
 

@@ -43,7 +43,7 @@ void request_close(int signal_number = 0);
 
 // A close request waits to be answered: for a back-end still reading its input before the run (the key
 // file), which stops waiting for it then.
-bool close_requested();
+bool close_unanswered();
 
 // The user has asked to close during this run (or before it), answered or not: from then on the port waits on
 // none of its outputs.

@@ -25,7 +25,7 @@ KeyDown with_alt_gr(KeyKind kind, char letter = 0) { return {kind, letter, false
 
 struct Outcome {
     std::vector<int> codes;
-    std::vector<FrontEndKey> front_end;
+    std::vector<BackEndKey> own_key;
 };
 
 // Feeds the events, then ends the batch, and collects what the program would read.
@@ -36,8 +36,8 @@ Outcome feed(std::vector<Event> const& events) {
     for (Event const& event : events) {
         switch (event.what) {
         case Event::down:
-            if (FrontEndKey const key = keyboard.key_down(event.key, keys); key != FrontEndKey::none) {
-                outcome.front_end.push_back(key);
+            if (BackEndKey const key = keyboard.key_down(event.key, keys); key != BackEndKey::none) {
+                outcome.own_key.push_back(key);
             }
             break;
         case Event::text: keyboard.text_typed(event.utf8, keys); break;
@@ -92,29 +92,29 @@ TEST(BiosKeyboard, GivesEachKeyPressItsBiosCodeOnce) {
         SCOPED_TRACE(c.name);
         Outcome const outcome = feed(c.events);
         EXPECT_EQ(outcome.codes, c.codes);
-        EXPECT_TRUE(outcome.front_end.empty());
+        EXPECT_TRUE(outcome.own_key.empty());
     }
 }
 
-TEST(BiosKeyboard, KeepsTheFrontEndsKeysFromTheProgram) {
+TEST(BiosKeyboard, KeepsTheBackEndsOwnKeysFromTheProgram) {
     struct Case {
         char const* name;
         std::vector<Event> events;
-        FrontEndKey front_end;
+        BackEndKey own_key;
     };
     Case const cases[] = {
-        {"Alt+Enter", {down(KeyKind::modifier), down_with(with_alt(KeyKind::enter))}, FrontEndKey::toggle_fullscreen},
-        {"right Alt+Enter", {down_with(with_alt_gr(KeyKind::enter))}, FrontEndKey::toggle_fullscreen},
-        {"F11", {down(KeyKind::f11)}, FrontEndKey::toggle_fullscreen},
-        {"F12", {down(KeyKind::f12)}, FrontEndKey::save_screenshot},
-        {"F12, with text some systems type for it", {down(KeyKind::f12), text("x")}, FrontEndKey::save_screenshot},
+        {"Alt+Enter", {down(KeyKind::modifier), down_with(with_alt(KeyKind::enter))}, BackEndKey::toggle_fullscreen},
+        {"right Alt+Enter", {down_with(with_alt_gr(KeyKind::enter))}, BackEndKey::toggle_fullscreen},
+        {"F11", {down(KeyKind::f11)}, BackEndKey::toggle_fullscreen},
+        {"F12", {down(KeyKind::f12)}, BackEndKey::save_screenshot},
+        {"F12, with text some systems type for it", {down(KeyKind::f12), text("x")}, BackEndKey::save_screenshot},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         Outcome const outcome = feed(c.events);
         EXPECT_TRUE(outcome.codes.empty());
-        ASSERT_EQ(outcome.front_end.size(), 1u);
-        EXPECT_EQ(outcome.front_end[0], c.front_end);
+        ASSERT_EQ(outcome.own_key.size(), 1u);
+        EXPECT_EQ(outcome.own_key[0], c.own_key);
     }
 }
 

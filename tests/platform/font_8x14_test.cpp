@@ -20,4 +20,8 @@ TEST(Font8x14, DrawsSmallAccentedLettersOnTheirBaseLetters) {
     expect_small_accented_letters_on_their_base_letters<glyph_bytes>(font_8x14(), 5);
 }
 
+TEST(Font8x14, DrawsFractionsAndTheInvertedExclamationMarkAsTheDigitsAre) {
+    expect_fractions_and_inverted_exclamation_among_the_digits<glyph_bytes>(font_8x14());
+}
+
 }  // namespace

@@ -168,7 +168,7 @@ TEST(MachineOutputs, ASignalThatAskedToCloseGivesTheRunsCode) {
         request_close(signal_number);
         EXPECT_EQ(exit_code_of([&] { exit_program(program_code); }), run_code);
         EXPECT_EQ(installed.trace.str(), "exit " + std::to_string(run_code) + "\n");
-        EXPECT_FALSE(close_requested());  // answered by the end of the run
+        EXPECT_FALSE(close_unanswered());  // answered by the end of the run
     }
 }
 
@@ -181,20 +181,36 @@ TEST(MachineOutputs, AKeySourceThatEndedEndsTheRunWithCode3) {
     EXPECT_TRUE(installed.trace.str().ends_with("key 97\nexit 3\n"));
 }
 
+struct FileNamingBackend final : Backend {
+    void present(Machine const&) override {}
+    void wait_for_retrace(Machine const&) override {}
+    KeySupply collect_keys(Machine const&, KeyBuffer&, KeyWait) override { return KeySupply::ended; }
+    void write_stdout(std::string_view) override {}
+    void file_written(std::string const& path) override { written = path; }
+    void file_refused(std::string const& said) override { refused = said; }
+    std::string written, refused;
+};
+
 // The back-end learns the full path of a finished file, whatever the working directory.
 TEST(MachineOutputs, AWrittenFileReachesTheBackEndByItsFullPath) {
-    struct FileNamingBackend final : Backend {
-        void present(Machine const&) override {}
-        void wait_for_retrace(Machine const&) override {}
-        KeySupply collect_keys(Machine const&, KeyBuffer&, KeyWait) override { return KeySupply::ended; }
-        void write_stdout(std::string_view) override {}
-        void file_written(std::string const& path) override { written = path; }
-        std::string written;
-    } backend;
+    FileNamingBackend backend;
     ScratchWorkingDirectory const directory("file-written");
     install_machine(backend);
     report_file_written("zhq96-AB.app");
     EXPECT_EQ(backend.written, (directory.path() / "zhq96-AB.app").string());
+}
+
+// A file that cannot be written: the back-end learns the line standard error got, for a user who never sees it.
+TEST(MachineOutputs, ARefusedFileReachesTheBackEndAsStandardErrorSaidIt) {
+    FileNamingBackend backend;
+    ScratchWorkingDirectory const directory("file-refused");
+    std::ostringstream messages;
+    install_machine(backend, {.messages = &messages});
+    EXPECT_FALSE(write_whole_file("zhq96-AB.app", "NiCK"));
+    std::string const said = "cannot write " + (directory.path() / "zhq96-AB.app").string() + ": no disk";
+    EXPECT_EQ(messages.str(), "zhqapp: " + said + "\n");
+    EXPECT_EQ(backend.refused, said);
+    EXPECT_EQ(backend.written, "");
 }
 
 // A back-end that stands for a user: the session's text before the run, and a last screen looked at for as

@@ -121,3 +121,35 @@ void expect_small_accented_letters_on_their_base_letters(std::array<std::uint8_t
         EXPECT_EQ(above > 0, code != 0x87) << "an accent above";
     }
 }
+
+// ½ and ¼ stand where the digits do, from the capitals' top row to the baseline (both taken from H), drawn
+// with strokes as wide as theirs: no run of lit pixels in a row is narrower than 2. ¡ is ! upside down in that
+// band, in the same columns.
+template <std::size_t Rows, std::size_t Bytes>
+void expect_fractions_and_inverted_exclamation_among_the_digits(std::array<std::uint8_t, Bytes> const& font) {
+    Glyph<Rows> const capital = glyph_of<Rows>(font, 'H');
+    int top = 0, baseline = static_cast<int>(Rows) - 1;
+    while (capital[top] == 0) ++top;
+    while (capital[baseline] == 0) --baseline;
+    for (int const code : {0xAB, 0xAC}) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        Glyph<Rows> const fraction = glyph_of<Rows>(font, code);
+        for (int row = 0; row < static_cast<int>(Rows); ++row) {
+            unsigned const bits = fraction[row];
+            if (row < top || row > baseline) {
+                EXPECT_EQ(bits, 0u) << "row " << row << " is outside the digits' rows " << top << "-" << baseline;
+                continue;
+            }
+            EXPECT_NE(bits, 0u) << "row " << row << " is empty";
+            // A lit pixel with neither neighbour lit is a run of one.
+            unsigned const alone = bits & ~(bits << 1) & ~(bits >> 1);
+            EXPECT_EQ(alone, 0u) << "row " << row << " has a stroke 1 pixel wide";
+        }
+    }
+    Glyph<Rows> const exclamation = glyph_of<Rows>(font, '!');
+    Glyph<Rows> const inverted = glyph_of<Rows>(font, 0xAD);
+    for (int row = 0; row < static_cast<int>(Rows); ++row) {
+        int const mirrored = row < top || row > baseline ? row : top + baseline - row;
+        EXPECT_EQ(inverted[row], exclamation[mirrored]) << "row " << row << " of the inverted exclamation mark";
+    }
+}

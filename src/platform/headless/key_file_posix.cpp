@@ -42,7 +42,7 @@ bool wait_for_input(int descriptor, std::string const& path) {
     pthread_sigmask(SIG_BLOCK, &close_signals, &others);
     pollfd watched{descriptor, POLLIN, 0};
     int ready = 0;
-    while (!close_requested() && ready == 0) {
+    while (!close_unanswered() && ready == 0) {
         ready = ppoll(&watched, 1, nullptr, &others);
         if (ready < 0 && errno == EINTR) ready = 0;
     }

@@ -12,11 +12,16 @@ constexpr std::int64_t blink_retraces = 8;
 
 }  // namespace
 
-FrontEndKey UserEvents::key_down(KeyDown const& key, bool repeat) { return m_backend.on_key_down(key, repeat); }
+BackEndKey UserEvents::key_down(KeyDown const& key, bool repeat) { return m_backend.on_key_down(key, repeat); }
 void UserEvents::text_typed(std::string_view utf8) { m_backend.on_text(utf8); }
-void UserEvents::close_asked() { m_backend.on_close(); }
+void UserEvents::user_closed() { m_backend.on_close(); }
 void UserEvents::display_lost() { m_backend.forget_shown(); }
 void UserEvents::overlay_changed() { m_backend.m_redraw = true; }
+void UserEvents::display_seen(bool seen) {
+    if (!seen == m_backend.m_display_unseen) return;
+    m_backend.m_display_unseen = !seen;
+    m_backend.forget_shown();
+}
 
 void InteractiveBackend::present(Machine const& machine) { show(machine); }
 
@@ -98,10 +103,12 @@ void InteractiveBackend::handle_events(Machine const& machine) {
 }
 
 bool InteractiveBackend::needs_showing(Machine const& machine) const {
+    if (m_display_unseen) return false;
     return m_display_lost || m_redraw || m_shown.out_of_date(machine, blink_now());
 }
 
 void InteractiveBackend::show(Machine const& machine) {
+    if (m_display_unseen) return;
     TextBlink const blink = blink_now();
     paint(machine, blink, m_display_lost);
     m_shown.shown(machine, blink);
@@ -109,15 +116,15 @@ void InteractiveBackend::show(Machine const& machine) {
     m_redraw = false;
 }
 
-FrontEndKey InteractiveBackend::on_key_down(KeyDown const& key, bool repeat) {
-    // On the kept screen a key of the user's own ends it; the front end's keys, the modifiers and a key held
+BackEndKey InteractiveBackend::on_key_down(KeyDown const& key, bool repeat) {
+    // On the kept screen a key of the user's own ends it; the back-end's own keys, the modifiers and a key held
     // down since before do not.
-    if (m_kept_screen && (m_hold_over || repeat)) return FrontEndKey::none;
+    if (m_kept_screen && (m_hold_over || repeat)) return BackEndKey::none;
     KeyBuffer unread;
-    FrontEndKey const front_end = m_keyboard.key_down(key, m_kept_screen ? unread : m_typed);
-    if (front_end != FrontEndKey::none) act_on(front_end, *m_looked_at);
-    if (m_kept_screen) m_hold_over = front_end == FrontEndKey::none && key.kind != KeyKind::modifier;
-    return front_end;
+    BackEndKey const own_key = m_keyboard.key_down(key, m_kept_screen ? unread : m_typed);
+    if (own_key != BackEndKey::none) act_on(own_key, *m_looked_at);
+    if (m_kept_screen) m_hold_over = own_key == BackEndKey::none && key.kind != KeyKind::modifier;
+    return own_key;
 }
 
 void InteractiveBackend::on_text(std::string_view utf8) {

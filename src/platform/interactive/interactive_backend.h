@@ -21,11 +21,14 @@ public:
     explicit UserEvents(InteractiveBackend& backend) : m_backend(backend) {}
     // A key-down (repeat: held down, the key-down repeated); says which of the back-end's own keys it was, if
     // any, which the core has already acted on.
-    FrontEndKey key_down(KeyDown const& key, bool repeat = false);
+    BackEndKey key_down(KeyDown const& key, bool repeat = false);
     void text_typed(std::string_view utf8);
-    void close_asked();    // the close button, the page going away
+    void user_closed();    // the close button, the page going away: a close for the machine to answer
     void display_lost();   // what the display showed may be gone: the next look draws it whole again
     void overlay_changed();  // the back-end's own line over the picture came or went: draw again
+    // Whether anyone can see the display (not when minimised or hidden): nothing is painted while nobody can,
+    // the run going on as before, and all of it once someone can again.
+    void display_seen(bool seen);
 
 private:
     InteractiveBackend& m_backend;
@@ -49,7 +52,7 @@ protected:
     // Draws the machine with the text blink in force; display_lost when it must be drawn whole.
     virtual void paint(Machine const& machine, TextBlink blink, bool display_lost) = 0;
     // A key of the back-end's own (full screen, a screenshot of what is shown), which the program never sees.
-    virtual void act_on(FrontEndKey key, Machine const& shown) = 0;
+    virtual void act_on(BackEndKey key, Machine const& shown) = 0;
     // The screen the user is left with once the run has ended by itself; none when the back-end keeps none and
     // the run's last picture simply stays.
     virtual std::optional<Machine> screen_to_keep(Machine const&) { return std::nullopt; }
@@ -72,7 +75,7 @@ private:
     bool needs_showing(Machine const& machine) const;
     void show(Machine const& machine);
 
-    FrontEndKey on_key_down(KeyDown const& key, bool repeat);
+    BackEndKey on_key_down(KeyDown const& key, bool repeat);
     void on_text(std::string_view utf8);
     void on_close();
 
@@ -82,6 +85,7 @@ private:
     KeyBuffer m_typed;  // keys typed since the program last looked; a full buffer loses keys, as the BIOS's does
     bool m_close_seen = false;  // since the program last looked
     bool m_display_lost = false;
+    bool m_display_unseen = false;
     bool m_redraw = false;
     ShownScreen m_shown;
     Machine const* m_looked_at = nullptr;     // the machine the events of this look belong to

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/outputs/png_file.h"
 #include "platform/display/font_8x16.h"
+#include "platform/display/picture_scaler.h"
+#include "platform/outputs/png_file.h"
 #include "platform/picture_output.h"
+#include "platform/trace_text.h"
 
 namespace {
 
@@ -19,19 +21,29 @@ std::filesystem::path first_free_name(std::filesystem::path const& directory) {
     throw OutputFailure("zhqapp-0001.png to zhqapp-9999.png all exist in " + directory.string());
 }
 
+// The picture's own pixels on each side of the 4:3 size it is saved at: four times 320 for the graphics
+// screen, twice 720 for the text screen, the height three quarters of the width.
+int saved_width(IndexedPicture const& picture) { return picture.width * (picture.width < 640 ? 4 : 2); }
+
 }  // namespace
 
 std::filesystem::path save_screenshot(Machine const& machine, TextBlink blink, std::filesystem::path const& directory) {
     std::filesystem::path const path = first_free_name(directory);
-    if (machine.mode == graphics_mode) {
-        write_indexed_png(path, 320, 200, machine.picture.data(), machine.dac);
-        return path;
-    }
     IndexedPicture picture;
     render_vga_picture(machine, font_8x16(), blink, picture);
-    RgbPalette const palette = rgb_palette(machine.dac);
-    std::vector<std::uint32_t> rgb(picture.pixels.size());
-    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = palette[picture.pixels[i]];
-    write_rgb_png(path, picture.width, picture.height, rgb.data());
+    int const width = saved_width(picture), height = width * 3 / 4;
+    std::vector<std::uint32_t> rgb(static_cast<std::size_t>(width) * height);
+    PictureScaler().draw(picture, rgb_palette(machine.dac), Redraw::all, rgb.data(), width, height, width);
+    write_rgb_png(path, width, height, rgb.data());
     return path;
+}
+
+std::string name_as_read(std::filesystem::path const& file, std::string_view home) {
+    std::filesystem::path const home_folder = std::filesystem::path(home).lexically_normal();
+    if (home_folder.is_absolute() && home_folder != home_folder.root_path()) {
+        std::filesystem::path const relative = file.lexically_normal().lexically_relative(home_folder);
+        if (relative == ".") return "~";
+        if (!relative.empty() && *relative.begin() != "..") return valid_utf8("~/" + relative.string());
+    }
+    return valid_utf8(file.string());
 }

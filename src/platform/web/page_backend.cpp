@@ -78,7 +78,7 @@ private:
     }
 
     void take_events(UserEvents& events) override {
-        if (zhq_page_close_requested()) events.close_asked();
+        if (zhq_page_close_requested()) events.user_closed();
         char text[64];
         for (int event; (event = zhq_page_take_event(text, sizeof text)) != 0;) {
             std::string_view const value(text);
@@ -90,8 +90,8 @@ private:
         }
     }
 
-    void act_on(FrontEndKey key, Machine const&) override {
-        if (key == FrontEndKey::toggle_fullscreen) zhq_page_toggle_fullscreen();
+    void act_on(BackEndKey key, Machine const&) override {
+        if (key == BackEndKey::toggle_fullscreen) zhq_page_toggle_fullscreen();
     }
 
     void paint(Machine const& machine, TextBlink blink, bool) override {

@@ -16,12 +16,12 @@ KeyDown describe_page_key(std::string_view key, PageModifiers modifiers);
 
 // A key-down on the page, handed to `sink` as the BIOS keyboard takes it: the key-down, then, for a key that
 // types, its value as the text typed, since the DOM has no text event of its own for such a key. The sink has
-// key_down(KeyDown) -> FrontEndKey and text_typed(utf8), as an interactive back-end's events have; returns
-// the front end's key it was, if any.
+// key_down(KeyDown) -> BackEndKey and text_typed(utf8), as an interactive back-end's events have; returns
+// the back-end's own key it was, if any.
 template <typename KeySink>
-FrontEndKey press_page_key(KeySink& sink, std::string_view key, PageModifiers modifiers) {
+BackEndKey press_page_key(KeySink& sink, std::string_view key, PageModifiers modifiers) {
     KeyDown const down = describe_page_key(key, modifiers);
-    FrontEndKey const front_end = sink.key_down(down);
+    BackEndKey const own_key = sink.key_down(down);
     if (down.kind == KeyKind::typing) sink.text_typed(key);
-    return front_end;
+    return own_key;
 }

@@ -1,12 +1,15 @@
 #include "platform/window/window_backend.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <thread>
 
 #include "platform/bios_keys.h"
@@ -42,11 +45,25 @@ std::int64_t nanoseconds_of(Clock::time_point time) {
 
 Clock::time_point time_of(std::int64_t ns) { return Clock::time_point(std::chrono::nanoseconds(ns)); }
 
+std::string home_folder() {
+    char const* const home = SDL_getenv("HOME");
+    return home ? home : "";
+}
+
+// Started from a desktop's menu, standard error goes where nobody reads it: when the application cannot be
+// saved in the folder it will land in, the window says so before anything is typed. Empty when it can.
+std::string unwritable_folder_notice() {
+    std::string const folder = working_directory();
+    if (folder.empty() || access(folder.c_str(), W_OK) == 0) return {};
+    return utf8_to_cp437("The application cannot be saved in " + name_as_read(folder, home_folder()) + ": " +
+                         std::strerror(errno));
+}
+
 // The window's event source and painter over the interactive core.
 class WindowBackend final : public InteractiveBackend {
 public:
     explicit WindowBackend(WindowOptions const& options)
-        : m_screen(options, application_name), m_command(options.command) {
+        : m_screen(options, application_name), m_command(options.command), m_start_notice(unwritable_folder_notice()) {
         SDL_StartTextInput();
     }
 
@@ -55,6 +72,11 @@ public:
     void file_written(std::string const& path) override {
         m_title = std::string(application_name) + " \u2014 " + valid_utf8(path);
         m_screen.set_title(m_title);
+    }
+
+    // Said on standard error too; the window keeps it over the picture, the kept screen's included.
+    void file_refused(std::string const& said) override {
+        m_failure_notice = utf8_to_cp437("The application was not saved: " + valid_utf8(said));
     }
 
     // The user started the program from the prompt in the working directory, as on the PC.
@@ -84,19 +106,29 @@ private:
     void take_events(UserEvents& events) override {
         SDL_Event event;
         while (SDL_PollEvent(&event)) take_event(event, events);
+        if (m_screen.destroyed() && !m_destruction_told) {
+            m_destruction_told = true;
+            events.user_closed();
+        }
+        events.display_seen(m_screen.seen() && !m_screen.destroyed());
         if (m_shown_notice != notice_now()) events.overlay_changed();
         m_screen.present_due();
     }
 
     void take_event(SDL_Event const& event, UserEvents& events) {
         switch (event.type) {
-        case SDL_QUIT: events.close_asked(); break;
+        case SDL_QUIT: events.user_closed(); break;
+        case SDL_SYSWMEVENT: m_screen.take_system_event(*event.syswm.msg); break;
         case SDL_TEXTINPUT: events.text_typed(event.text.text); break;
         case SDL_KEYDOWN: {
             KeyDown const key = describe_key(event.key.keysym);
-            FrontEndKey const front_end = events.key_down(key, event.key.repeat != 0);
-            // The pointer would stand in the way of what is typed; it comes back when the mouse moves.
-            if (front_end == FrontEndKey::none && key.kind != KeyKind::modifier) m_screen.show_pointer(false);
+            BackEndKey const own_key = events.key_down(key, event.key.repeat != 0);
+            // The pointer would stand in the way of what is typed; it comes back when the mouse moves. The
+            // notice at the start has been read once the user types.
+            if (own_key == BackEndKey::none && key.kind != KeyKind::modifier) {
+                m_screen.show_pointer(false);
+                m_start_notice.clear();
+            }
             break;
         }
         case SDL_MOUSEMOTION: m_screen.show_pointer(true); break;
@@ -121,14 +153,14 @@ private:
         m_shown_notice = notice;
     }
 
-    void act_on(FrontEndKey key, Machine const& shown) override {
+    void act_on(BackEndKey key, Machine const& shown) override {
         switch (key) {
-        case FrontEndKey::none: break;
-        case FrontEndKey::toggle_fullscreen:
+        case BackEndKey::none: break;
+        case BackEndKey::toggle_fullscreen:
             m_screen.toggle_fullscreen();
             forget_shown();
             break;
-        case FrontEndKey::save_screenshot: save_picture(shown); break;
+        case BackEndKey::save_screenshot: save_picture(shown); break;
         }
     }
 
@@ -145,8 +177,9 @@ private:
         std::string said;
         try {
             std::filesystem::path const file = save_screenshot(machine, blink_now(), std::filesystem::current_path());
-            said = "Screenshot saved as " + file.filename().string();
-            standard_error() << "zhqapp: saved " << file.filename().string() << '\n';
+            std::string const name = name_as_read(file, home_folder());
+            said = "Screenshot saved as " + name;
+            standard_error() << "zhqapp: saved " << name << '\n';
         } catch (OutputFailure const& error) {
             said = std::string("No screenshot: ") + error.what();
             standard_error() << "zhqapp: no screenshot: " << error.what() << '\n';
@@ -155,8 +188,10 @@ private:
         m_notice_until = Clock::now() + notice_time;
     }
 
+    // A screenshot's notice for a moment, else what the window has to say about the application file.
     std::string_view notice_now() const {
-        return Clock::now() < m_notice_until ? std::string_view(m_notice) : std::string_view();
+        if (Clock::now() < m_notice_until) return m_notice;
+        return m_failure_notice.empty() ? m_start_notice : m_failure_notice;
     }
 
     WindowScreen m_screen;
@@ -164,7 +199,10 @@ private:
     std::string m_title = application_name;
     std::string m_notice;  // the window's own line over the picture (code page 437), until:
     Clock::time_point m_notice_until;
+    std::string m_start_notice;    // the folder cannot be written, until the user types
+    std::string m_failure_notice;  // the file could not be written, from then on
     std::string m_shown_notice;  // the notice the window shows now
+    bool m_destruction_told = false;  // another client destroyed the window: a close, said once
 };
 
 }  // namespace

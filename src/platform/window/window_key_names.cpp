@@ -2,6 +2,15 @@
 
 namespace {
 
+// The keys where a layout puts the characters it types: letters, digits, punctuation, and the keys some
+// keyboards have beside them.
+bool types_characters(SDL_Scancode scancode) {
+    return (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_0) ||
+           (scancode >= SDL_SCANCODE_MINUS && scancode <= SDL_SCANCODE_SLASH) ||
+           scancode == SDL_SCANCODE_NONUSBACKSLASH ||
+           (scancode >= SDL_SCANCODE_INTERNATIONAL1 && scancode <= SDL_SCANCODE_INTERNATIONAL9);
+}
+
 KeyKind kind_of(SDL_Keysym const& key) {
     switch (key.sym) {
     case SDLK_RETURN:
@@ -33,7 +42,10 @@ KeyKind kind_of(SDL_Keysym const& key) {
     default: break;
     }
     // Keys that stand for a character carry it as their key code; the others are marked as scancodes.
-    return (key.sym & SDLK_SCANCODE_MASK) ? KeyKind::extended : KeyKind::typing;
+    if (!(key.sym & SDLK_SCANCODE_MASK)) return KeyKind::typing;
+    // A key of the typing block without a character of its own is a dead key, such as ´ or ^ on a German
+    // layout: it gives only the text that the key after it types, never a key of its own.
+    return types_characters(key.scancode) ? KeyKind::typing : KeyKind::extended;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int default_scale = 3;  // 960x720
 constexpr int window_unit_width = 320;
 constexpr int window_unit_height = 240;
 
@@ -67,13 +67,21 @@ void start_video() {
     unavailable("no display to open it on");
 }
 
+// Without --scale: the largest whole multiple of 320x240 that fills at most three quarters of the desktop's
+// usable width and height, so that the window looks as large on a dense screen as on any other (960x720 on
+// 1280x1024 and on 1920x1080, 1600x1200 on 2560x1600), and leaves room around it.
+int default_scale(SDL_Rect const& usable) {
+    return std::max(1, std::min(3 * usable.w / (4 * window_unit_width), 3 * usable.h / (4 * window_unit_height)));
+}
+
 // The size asked for (or the default), made smaller while it does not fit on the desktop. A size asked for
 // that does not fit is said on standard error.
 int opening_scale(WindowOptions const& options) {
-    int const wanted = options.scale > 0 ? options.scale : default_scale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
-    int scale = wanted;
+    bool const known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (options.scale <= 0) return known ? default_scale(usable) : 3;  // 960x720 where the desktop is not known
+    if (!known) return options.scale;
+    int scale = options.scale;
     while (scale > 1 && (scale * window_unit_width > usable.w || scale * window_unit_height > usable.h)) --scale;
     if (scale < options.scale) {
         standard_error() << "zhqapp: --scale " << options.scale << " (" << options.scale * window_unit_width << "x"
@@ -148,6 +156,7 @@ WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_
     }
     // After the painter: a renderer may have made the window again, without the hints given to the first.
     SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);
+    watch_x_window();
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<std::uint32_t*>(window_icon_pixels), window_icon_size, window_icon_size, 32,
             window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888)) {
@@ -175,6 +184,41 @@ void WindowScreen::toggle_fullscreen() {
 void WindowScreen::show_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 void WindowScreen::set_title(std::string const& title) { SDL_SetWindowTitle(m_window, title.c_str()); }
+
+void WindowScreen::watch_x_window() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    m_x_window = info.info.x11.window;
+    watch_for_destruction(m_x_window);
+    // For the X server's word that the window was destroyed, or is wholly covered by other windows.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(info.info.x11.display, m_x_window, &attributes)) {
+        XSelectInput(info.info.x11.display, m_x_window, attributes.your_event_mask | VisibilityChangeMask);
+    }
+#endif
+}
+
+bool WindowScreen::destroyed() const { return window_destroyed(); }
+
+void WindowScreen::take_system_event(SDL_SysWMmsg const& message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (message.subsystem != SDL_SYSWM_X11) return;
+    XEvent const& event = message.msg.x11.event;
+    if (event.type == DestroyNotify && event.xdestroywindow.window == m_x_window) note_window_destroyed();
+    if (event.type == VisibilityNotify && event.xvisibility.window == m_x_window) {
+        m_covered = event.xvisibility.state == VisibilityFullyObscured;
+    }
+#else
+    (void)message;
+#endif
+}
+
+bool WindowScreen::seen() const {
+    return !m_covered && (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
 
 void WindowScreen::note_display_refresh() {
     SDL_DisplayMode mode;

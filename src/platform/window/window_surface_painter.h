@@ -19,6 +19,8 @@ public:
     explicit SurfacePainter(SDL_Window* window);
     void paint(IndexedPicture const& picture, RgbPalette const& palette, bool window_lost,
                std::string_view notice) override;
+    // At most one picture a refresh of the display: the 70 Hz retraces give more than a 60 Hz display shows.
+    bool in_step_with_display() const override { return true; }
 
 private:
     SDL_Window* m_window;

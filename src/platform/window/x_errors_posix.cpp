@@ -10,9 +10,17 @@
 namespace {
 
 XErrorHandler g_handler_before = nullptr;
+XID g_watched = 0;
+bool g_destroyed = false;
 
 int handle_x_error(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    if (g_watched != 0 && error->resourceid == g_watched &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        g_destroyed = true;
+    }
+    // What SDL still asks of a window that is gone fails in many ways (its graphics contexts, its images).
+    if (g_destroyed) return 0;
     return g_handler_before ? g_handler_before(display, error) : 0;
 }
 
@@ -48,3 +56,7 @@ bool gpu_may_draw(SDL_Window* window) {
 #endif
     return true;
 }
+
+void watch_for_destruction(unsigned long window) { g_watched = window; }
+void note_window_destroyed() { g_destroyed = true; }
+bool window_destroyed() { return g_destroyed; }

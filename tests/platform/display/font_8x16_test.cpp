@@ -38,6 +38,10 @@ TEST(Font8x16, DrawsSmallAccentedLettersOnTheirBaseLetters) {
     expect_small_accented_letters_on_their_base_letters<glyph_bytes_16>(font_8x16(), 5);
 }
 
+TEST(Font8x16, DrawsFractionsAndTheInvertedExclamationMarkAsTheDigitsAre) {
+    expect_fractions_and_inverted_exclamation_among_the_digits<glyph_bytes_16>(font_8x16());
+}
+
 TEST(Font8x16, StandsLettersAndDigitsOnOneBaselineWithDescendersBelow) {
     struct Case {
         std::string characters;

@@ -22,7 +22,7 @@ struct Painted {
 };
 
 struct Acted {
-    FrontEndKey key;
+    BackEndKey key;
     Machine const* shown;
 };
 
@@ -70,7 +70,7 @@ private:
         painted.push_back({clock, machine.mode, machine.cursor, blink, display_lost});
     }
 
-    void act_on(FrontEndKey key, Machine const& shown) override { acted.push_back({key, &shown}); }
+    void act_on(BackEndKey key, Machine const& shown) override { acted.push_back({key, &shown}); }
 
     std::optional<Machine> screen_to_keep(Machine const&) override { return to_keep; }
     void keeping_screen() override { ++keeping_calls; }
@@ -155,17 +155,17 @@ TEST(InteractiveBackend, KeysReachTheProgramAndTheBackEndsOwnKeysReachTheBackEnd
     host.arrive(start_ns, [](UserEvents& events) {
         type(events, 'a');
         events.key_down({KeyKind::enter});
-        EXPECT_EQ(events.key_down({KeyKind::f11}), FrontEndKey::toggle_fullscreen);
-        EXPECT_EQ(events.key_down({KeyKind::modifier}), FrontEndKey::none);
-        EXPECT_EQ(events.key_down({KeyKind::f12}), FrontEndKey::save_screenshot);
+        EXPECT_EQ(events.key_down({KeyKind::f11}), BackEndKey::toggle_fullscreen);
+        EXPECT_EQ(events.key_down({KeyKind::modifier}), BackEndKey::none);
+        EXPECT_EQ(events.key_down({KeyKind::f12}), BackEndKey::save_screenshot);
         type(events, 'b');
     });
     KeyBuffer keys;
     host.collect_keys(machine, keys, KeyWait::poll);
     EXPECT_EQ(drained(keys), (std::vector<std::uint8_t>{'a', 13, 'b'}));
     ASSERT_EQ(host.acted.size(), 2u);
-    EXPECT_EQ(host.acted[0].key, FrontEndKey::toggle_fullscreen);
-    EXPECT_EQ(host.acted[1].key, FrontEndKey::save_screenshot);
+    EXPECT_EQ(host.acted[0].key, BackEndKey::toggle_fullscreen);
+    EXPECT_EQ(host.acted[1].key, BackEndKey::save_screenshot);
     EXPECT_EQ(host.acted[1].shown, &machine);  // the screenshot is of the machine being shown
 }
 
@@ -199,6 +199,36 @@ TEST(InteractiveBackend, ALostDisplayIsDrawnWholeAndAChangedOverlayDrawnAgain) {
     EXPECT_EQ(host.painted[2].at_ns, retrace_deadline(3));
 }
 
+// Minimised or hidden, the display is painted not at all, whatever the program presents, while the retraces
+// keep their times and the keys still arrive; seen again, it is painted whole at the next look.
+TEST(InteractiveBackend, ADisplayNobodySeesIsNotPainted) {
+    ScriptedHost host;
+    Machine machine = graphics_machine();
+    host.present(machine);
+    host.arrive(start_ns + 1, [](UserEvents& events) { events.display_seen(false); });
+    host.wait_for_retrace(machine);
+    for (std::int64_t n = 2; n <= 100; ++n) {
+        machine.dac[1] = {static_cast<std::uint8_t>(n % 64), 0, 0};  // a fade: a picture every retrace
+        host.present(machine);
+        host.wait_for_retrace(machine);
+        ASSERT_EQ(host.clock, retrace_deadline(n));
+    }
+    host.arrive(host.clock + 1, [](UserEvents& events) { type(events, 'a'); });
+    KeyBuffer keys;
+    host.collect_keys(machine, keys, KeyWait::block);
+    EXPECT_EQ(drained(keys), std::vector<std::uint8_t>{'a'});
+    EXPECT_EQ(host.painted.size(), 1u) << "painted while nobody could see it";
+
+    host.arrive(host.clock + 1, [](UserEvents& events) { events.display_seen(true); });
+    std::int64_t const seen_again = host.clock + 1;
+    host.wait_for_retrace(machine);
+    ASSERT_EQ(host.painted.size(), 2u);
+    EXPECT_TRUE(host.painted[1].display_lost);
+    EXPECT_GE(host.painted[1].at_ns, seen_again);
+    host.wait_for_retrace(machine);  // nothing new
+    EXPECT_EQ(host.painted.size(), 2u);
+}
+
 TEST(InteractiveBackend, AProgramThatPollsWithoutWaitingLetsTheHostRunOnceARetrace) {
     ScriptedHost host;
     Machine const machine = graphics_machine();
@@ -216,11 +246,11 @@ TEST_F(AnswersCloseRequests, ACloseEndsABlockedReadAndIsAskedOfTheMachine) {
     ScriptedHost host;
     Machine const machine = graphics_machine();
     std::int64_t const close_at = start_ns + 3'000'000;
-    host.arrive(close_at, [](UserEvents& events) { events.close_asked(); });
+    host.arrive(close_at, [](UserEvents& events) { events.user_closed(); });
     KeyBuffer keys;
     host.collect_keys(machine, keys, KeyWait::block);
     EXPECT_EQ(host.clock, close_at);
-    EXPECT_TRUE(close_requested());
+    EXPECT_TRUE(close_unanswered());
     EXPECT_TRUE(keys.empty());
     // Seen once: the next blocked read waits again.
     host.collect_keys(machine, keys, KeyWait::block);
@@ -232,7 +262,7 @@ TEST_F(AnswersCloseRequests, TheKeptScreenLastsUntilAKeyOfTheUsersOwnOrTheCloseB
         char const* name;
         std::function<void(UserEvents&)> happen;
         Holding after_event;
-        std::vector<FrontEndKey> acted;
+        std::vector<BackEndKey> acted;
     };
     Case const cases[] = {
         {"nothing", [](UserEvents&) {}, Holding::on, {}},
@@ -240,11 +270,15 @@ TEST_F(AnswersCloseRequests, TheKeptScreenLastsUntilAKeyOfTheUsersOwnOrTheCloseB
         {"Enter", [](UserEvents& events) { events.key_down({KeyKind::enter}); }, Holding::over, {}},
         {"a modifier", [](UserEvents& events) { events.key_down({KeyKind::modifier}); }, Holding::on, {}},
         {"text alone", [](UserEvents& events) { events.text_typed("q"); }, Holding::on, {}},
-        {"a key held down since before", [](UserEvents& events) { events.key_down(typing('q'), true); },
-         Holding::on, {}},
-        {"full screen", [](UserEvents& events) { events.key_down({KeyKind::f11}); }, Holding::on,
-         {FrontEndKey::toggle_fullscreen}},
-        {"the close button", [](UserEvents& events) { events.close_asked(); }, Holding::over, {}},
+        {"a key held down since before",
+         [](UserEvents& events) { events.key_down(typing('q'), true); },
+         Holding::on,
+         {}},
+        {"full screen",
+         [](UserEvents& events) { events.key_down({KeyKind::f11}); },
+         Holding::on,
+         {BackEndKey::toggle_fullscreen}},
+        {"the close button", [](UserEvents& events) { events.user_closed(); }, Holding::over, {}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,14 +294,14 @@ TEST_F(AnswersCloseRequests, TheKeptScreenLastsUntilAKeyOfTheUsersOwnOrTheCloseB
         EXPECT_EQ(host.keeping_calls, 1);
         host.arrive(host.clock + 1, c.happen);
         EXPECT_EQ(host.hold_last_screen(last), c.after_event);
-        std::vector<FrontEndKey> acted;
+        std::vector<BackEndKey> acted;
         for (Acted const& a : host.acted) {
             acted.push_back(a.key);
             EXPECT_EQ(a.shown->cursor, 0x0203);  // a screenshot of the kept screen, not of the run's last
         }
         EXPECT_EQ(acted, c.acted);
         EXPECT_EQ(host.keeping_calls, 1);
-        EXPECT_FALSE(close_requested());  // the run is over: nothing to cancel
+        EXPECT_FALSE(close_unanswered());  // the run is over: nothing to cancel
     }
 }
 

@@ -15,7 +15,18 @@ namespace {
 
 void touch(std::filesystem::path const& file) { std::ofstream{file} << "taken"; }
 
-TEST(Screenshot, SavesTextModeAsTheMonitorShowsIt720By400) {
+// The saved picture's pixel at the middle of picture pixel (x, y) of a picture `width` x `height`, 0xRRGGBB.
+struct Saved {
+    DecodedPng png;
+    int width, height;
+    std::uint32_t at(int x, int y) const {
+        png_byte const* p =
+            &png.row((2 * y + 1) * png.height / (2 * height))[3 * ((2 * x + 1) * png.width / (2 * width))];
+        return std::uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
+    }
+};
+
+TEST(Screenshot, SavesTextModeAsTheWindowShowsIt1440By1080) {
     std::filesystem::path const directory = scratch_directory("screenshot-text");
     Machine m;
     blank_text_screen(m);
@@ -29,41 +40,66 @@ TEST(Screenshot, SavesTextModeAsTheMonitorShowsIt720By400) {
 
     std::filesystem::path const file = save_screenshot(m, {true, true}, directory);
     EXPECT_EQ(file, directory / "zhqapp-0001.png");
-    DecodedPng const png = read_png(file);
-    ASSERT_EQ(png.width, 720);
-    ASSERT_EQ(png.height, 400);
-    ASSERT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB);
-    auto rgb = [&](int x, int y) {
-        png_byte const* p = &png.row(y)[3 * x];
-        return std::uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
-    };
-    // Glyph row r is line r of the cell; find the glyph's first set pixel from the text screen's font itself.
+    Saved const saved{read_png(file), 720, 400};
+    ASSERT_EQ(saved.png.width, 1440);
+    ASSERT_EQ(saved.png.height, 1080);
+    ASSERT_EQ(saved.png.colour_type, PNG_COLOR_TYPE_RGB);
+    // H's left stem, from the text screen's font itself: its first set pixel, and the one below it.
     std::uint8_t const* glyph = font_8x16().data() + glyph_bytes_16 * 'H';
     int row = 0;
     while (glyph[row] == 0) ++row;
     int column = 0;
     while (!(glyph[row] & (0x80 >> column))) ++column;
-    EXPECT_EQ(rgb(column, row), 0xFFFFFFu);
-    EXPECT_EQ(rgb(0, 0), 0x0000AAu);            // the cell's blue background
-    EXPECT_EQ(rgb(3 * 9, 2 * 16 + 13), 0x555555u);  // the cursor, in the half-faded grey of its cell
-    EXPECT_EQ(rgb(3 * 9, 2 * 16 + 12), 0x000000u);
+    EXPECT_EQ(saved.at(column, row + 1), 0xFFFFFFu);
+    EXPECT_EQ(saved.at(0, 0), 0x0000AAu);                // the cell's blue background
+    EXPECT_EQ(saved.at(3 * 9, 2 * 16 + 13), 0x555555u);  // the cursor, in the half-faded grey of its cell
+    EXPECT_EQ(saved.at(3 * 9, 2 * 16 + 12), 0x000000u);
+    // Each picture column two pixels wide, sharp: the stem's right edge is not smeared into the blue beside it.
+    int edge = column;
+    while (glyph[row] & (0x80 >> (edge + 1))) ++edge;
+    png_byte const* line = saved.png.row((2 * (row + 1) + 1) * 1080 / 800);
+    EXPECT_EQ(line[3 * (2 * edge + 1)], 0xFF);  // red: white
+    EXPECT_EQ(line[3 * (2 * edge + 2)], 0x00);  // blue
+    EXPECT_EQ(line[3 * (2 * edge + 2) + 2], 0xAA);
 }
 
-TEST(Screenshot, SavesMode13AsAnIndexedPictureWithThePalette) {
+TEST(Screenshot, SavesMode13At1280By960ThroughThePalette) {
     std::filesystem::path const directory = scratch_directory("screenshot-graphics");
     Machine m;
     m.mode = graphics_mode;
     m.dac[9] = {63, 31, 15};
-    m.picture[320 * 10 + 20] = 9;
-    DecodedPng const png = read_png(save_screenshot(m, {}, directory));
-    ASSERT_EQ(png.width, 320);
-    ASSERT_EQ(png.height, 200);
-    ASSERT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
-    EXPECT_EQ(png.row(10)[20], 9);
-    ASSERT_EQ(png.palette.size(), 256u);
-    EXPECT_EQ(png.palette[9].red, 255);
-    EXPECT_EQ(png.palette[9].green, 125);
-    EXPECT_EQ(png.palette[9].blue, 61);
+    for (int y = 9; y <= 11; ++y) {
+        for (int x = 19; x <= 21; ++x) m.picture[320 * y + x] = 9;
+    }
+    Saved const saved{read_png(save_screenshot(m, {}, directory)), 320, 200};
+    ASSERT_EQ(saved.png.width, 1280);
+    ASSERT_EQ(saved.png.height, 960);
+    ASSERT_EQ(saved.png.colour_type, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(saved.at(20, 10), 0xFF7D3Du);
+    EXPECT_EQ(saved.at(18, 10), 0x000000u);
+    EXPECT_EQ(saved.at(20, 12), 0x000000u);
+}
+
+TEST(Screenshot, NamesTheFileAsTheUserReadsIt) {
+    struct Case {
+        char const* file;
+        char const* home;
+        char const* read;
+    };
+    for (Case const& c :
+         {Case{"/home/jo/zhqapp-0001.png", "/home/jo", "~/zhqapp-0001.png"},
+          Case{"/home/jo/zhqapp-0001.png", "/home/jo/", "~/zhqapp-0001.png"}, Case{"/home/jo", "/home/jo", "~"},
+          Case{"/home/jo/Pictures/zhqapp-0002.png", "/home/jo", "~/Pictures/zhqapp-0002.png"},
+          Case{"/home/jon/zhqapp-0001.png", "/home/jo", "/home/jon/zhqapp-0001.png"},
+          Case{"/tmp/zhqapp-0001.png", "/home/jo", "/tmp/zhqapp-0001.png"},
+          Case{"/tmp/zhqapp-0001.png", "", "/tmp/zhqapp-0001.png"},
+          Case{"/tmp/zhqapp-0001.png", "/", "/tmp/zhqapp-0001.png"},
+          Case{"/tmp/zhqapp-0001.png", "jo", "/tmp/zhqapp-0001.png"},
+          Case{"/home/jos\xE9/zhqapp-0001.png", "/home/jos\xE9", "~/zhqapp-0001.png"},
+          Case{"/home/jo/caf\xE9/zhqapp-0001.png", "/home/jo", "~/caf\uFFFD/zhqapp-0001.png"}}) {
+        SCOPED_TRACE(std::string(c.file) + " with HOME=" + c.home);
+        EXPECT_EQ(name_as_read(c.file, c.home), c.read);
+    }
 }
 
 TEST(Screenshot, TakesTheFirstFreeNumberAndNeverOverwrites) {

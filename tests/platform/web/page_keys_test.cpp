@@ -15,7 +15,7 @@ struct Case {
     char const* name;
     std::vector<Press> presses;
     std::vector<int> codes;
-    FrontEndKey last_front_end_key = FrontEndKey::none;
+    BackEndKey last_own_key = BackEndKey::none;
 };
 
 constexpr PageModifiers control = {true, false, false};
@@ -26,7 +26,7 @@ constexpr PageModifiers windows_alt_graph = {true, true, true};  // Windows repo
 Case const cases[] = {
     {"letters, a digit and a space type themselves", {{"a"}, {"A"}, {"7"}, {" "}}, {97, 65, 55, 32}},
     {"a character code page 437 has: its code there", {{"\xC3\xA9"}, {"\xC3\x9F"}}, {130, 225}},  // é, ß
-    {"a character code page 437 lacks gives nothing", {{"\xE2\x82\xAC"}}, {}},                     // €
+    {"a character code page 437 lacks gives nothing", {{"\xE2\x82\xAC"}}, {}},                    // €
     {"Enter, Backspace, Esc and Tab", {{"Enter"}, {"Backspace"}, {"Escape"}, {"Esc"}, {"Tab"}}, {13, 8, 27, 27, 9}},
     {"keys without a character give 0",
      {{"ArrowUp"}, {"F1"}, {"F11"}, {"Home"}, {"Delete"}, {"Insert"}, {"PageDown"}},
@@ -55,13 +55,13 @@ Case const cases[] = {
     {"Ctrl with a letter gives its control code, either case", {{"a", control}, {"Z", control}}, {1, 26}},
     {"Alt with a character key gives 0", {{"x", alt}}, {0}},
     {"AltGr types its character", {{"@", alt_graph}, {"@", windows_alt_graph}}, {64, 64}},
-    {"Alt+Enter is the page's own", {{"Enter", alt}}, {}, FrontEndKey::toggle_fullscreen},
-    {"F12 never reaches the program", {{"F12"}}, {}, FrontEndKey::save_screenshot},
+    {"Alt+Enter is the page's own", {{"Enter", alt}}, {}, BackEndKey::toggle_fullscreen},
+    {"F12 never reaches the program", {{"F12"}}, {}, BackEndKey::save_screenshot},
 };
 
 // The BIOS keyboard as the page's events reach it through the interactive core.
 struct Keyboard {
-    FrontEndKey key_down(KeyDown const& down) { return bios.key_down(down, keys); }
+    BackEndKey key_down(KeyDown const& down) { return bios.key_down(down, keys); }
     void text_typed(std::string_view utf8) { bios.text_typed(utf8, keys); }
     BiosKeyboard bios;
     KeyBuffer keys;
@@ -71,13 +71,13 @@ TEST(PageKeys, KeyDownsGiveTheBiosCodes) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         Keyboard keyboard;
-        FrontEndKey front_end = FrontEndKey::none;
-        for (Press const& press : c.presses) front_end = press_page_key(keyboard, press.key, press.modifiers);
+        BackEndKey own_key = BackEndKey::none;
+        for (Press const& press : c.presses) own_key = press_page_key(keyboard, press.key, press.modifiers);
         keyboard.bios.events_done(keyboard.keys);
         std::vector<int> codes;
         while (!keyboard.keys.empty()) codes.push_back(keyboard.keys.pop());
         EXPECT_EQ(codes, c.codes);
-        EXPECT_EQ(front_end, c.last_front_end_key);
+        EXPECT_EQ(own_key, c.last_own_key);
     }
 }
 

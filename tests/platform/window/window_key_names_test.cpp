@@ -41,6 +41,14 @@ TEST(WindowKeyNames, EachKeyHasItsKind) {
         {"a digit", key(SDLK_7, SDL_SCANCODE_7), KeyKind::typing},
         {"the space bar", key(SDLK_SPACE, SDL_SCANCODE_SPACE), KeyKind::typing},
         {"a layout's own character, on another scancode", key(SDLK_MINUS, SDL_SCANCODE_SLASH), KeyKind::typing},
+        // SDL names a key without a character of its own by its place: a dead key, on the typing block.
+        {"a German layout's dead ^", key(SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_GRAVE), SDL_SCANCODE_GRAVE),
+         KeyKind::typing},
+        {"a German layout's dead \u00B4", key(SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_EQUALS), SDL_SCANCODE_EQUALS),
+         KeyKind::typing},
+        {"a dead key beside the left Shift",
+         key(SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_NONUSBACKSLASH), SDL_SCANCODE_NONUSBACKSLASH), KeyKind::typing},
+        {"a keypad digit", key(SDLK_KP_7, SDL_SCANCODE_KP_7), KeyKind::extended},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,4 +43,36 @@ TEST(XErrors, OnlyAMessageToAClosedWindowIsIgnored) {
     XSetErrorHandler(nullptr);
 }
 
+// Once another client destroyed the watched window, the errors that SDL's requests on it get end nothing: the
+// first names the window; those after it may name its graphics context or anything else of it.
+TEST(XErrors, AWatchedWindowDestroyedByAnotherClientEndsNothing) {
+    XSetErrorHandler(count_error);
+    ignore_messages_to_closed_windows();
+    XErrorHandler const installed = XSetErrorHandler(count_error);
+    constexpr XID window = 0x200002, other = 0x400001, its_context = 0x200005;
+    watch_for_destruction(window);
+    struct Case {
+        char const* name;
+        unsigned char error_code;
+        XID resource;
+        bool passed_on, destroyed_after;
+    };
+    for (Case const& c : {Case{"another window's", BadWindow, other, true, false},
+                          Case{"the window's, not for being gone", BadValue, window, true, false},
+                          Case{"the window gone, to an XInput request", BadWindow, window, false, true},
+                          Case{"its graphics context then", BadGC, its_context, false, true},
+                          Case{"its drawing then", BadDrawable, window, false, true}}) {
+        SCOPED_TRACE(c.name);
+        g_errors_passed_on = 0;
+        XErrorEvent error{};
+        error.error_code = c.error_code;
+        error.request_code = 131;
+        error.resourceid = c.resource;
+        installed(nullptr, &error);
+        EXPECT_EQ(g_errors_passed_on, c.passed_on ? 1 : 0);
+        EXPECT_EQ(window_destroyed(), c.destroyed_after);
+    }
+    XSetErrorHandler(nullptr);
+}
+
 }  // namespace

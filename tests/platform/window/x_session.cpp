@@ -148,7 +148,7 @@ std::string indented_output(std::filesystem::path const& path) { return indented
 
 }  // namespace
 
-XSession::XSession(WindowManager window_manager, std::filesystem::path log_directory)
+XSession::XSession(WindowManager window_manager, std::filesystem::path log_directory, std::string const& screen)
     : m_log_directory(std::move(log_directory)) {
     std::string const server_log = (m_log_directory / "Xvfb.log").string();
     std::string const window_manager_log = (m_log_directory / "openbox.log").string();
@@ -159,8 +159,9 @@ XSession::XSession(WindowManager window_manager, std::filesystem::path log_direc
         close(pipe_ends[0]);
         send_output_to("/dev/null", STDOUT_FILENO);
         send_output_to(server_log.c_str(), STDERR_FILENO);
-        std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0",
-                                          "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> words = {"Xvfb",      "-displayfd", std::to_string(pipe_ends[1]),
+                                          "-screen",   "0",          screen + "x24",
+                                          "-nolisten", "tcp",        "-noreset"};
         execvp("Xvfb", argv_of(words).data());
         _exit(127);
     }

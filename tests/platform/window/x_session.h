@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,13 @@ private:
     int m_status = 0;  // once ended
 };
 
-// A running Xvfb on a display number it picked, with a window manager if asked for; DISPLAY points to it
-// while the session lives. What the server and the window manager write goes to files in log_directory.
+// A running Xvfb on a display number it picked, its screen `screen` pixels (such as "1280x1024"), with a window
+// manager if asked for; DISPLAY points to it while the session lives. What the server and the window manager write goes to files in log_directory.
 class XSession {
 public:
     // Throws std::runtime_error, saying what it saw, when Xvfb or the window manager does not start.
-    XSession(WindowManager window_manager, std::filesystem::path log_directory);
+    XSession(WindowManager window_manager, std::filesystem::path log_directory,
+             std::string const& screen = "1280x1024");
     ~XSession();
     XSession(XSession const&) = delete;
     XSession& operator=(XSession const&) = delete;
@@ -106,6 +108,7 @@ struct WindowSize {
     int width = 0, height = 0;
     bool operator==(WindowSize const&) const = default;
 };
+inline void PrintTo(WindowSize const& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 WindowSize window_size(std::string const& window);
 
 // Whether the mouse pointer shows nothing where it stands (as over a window that hid it), as X draws it now.
