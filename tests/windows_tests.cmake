@@ -32,10 +32,13 @@ target_link_libraries(zhq_unit_tests PRIVATE zhq_windows_test_support gtest_main
 if(ZHQ_WINDOW)
   target_link_libraries(zhq_unit_tests PRIVATE zhq_window_keys)
 endif()
-# Left out here, each for its reason: the two message tests expect the path as typed, where a message escapes
+# Left out here, each for its reason: the three message tests expect the path as typed, where a message escapes
 # the backslash (Windows' separator) as it escapes every backslash; the screen dump's test makes its older
-# dump in text mode (CR LF on Windows) and links it with a symbolic link, which Wine does not make.
+# dump in text mode (CR LF on Windows) and links it with a symbolic link, which Wine does not make; the
+# screenshot's name is read against a POSIX home folder (~/), which Windows paths never are.
 set(not_on_windows
+  MachineOutputs.ARefusedFileReachesTheBackEndAsStandardErrorSaidIt
+  Screenshot.NamesTheFileAsTheUserReadsIt
   PngFile.ADirectoryThatIsMissingIsSaidByName
   PortOutputFiles.APathThatCannotBeWrittenIsRefusedWhenOpened
   ScreenDumpFile.IsWrittenWhenTheRunEndsByWhatHasTheName)

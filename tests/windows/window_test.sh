@@ -40,8 +40,10 @@ trace_has() { [ "$(grep -c "^$1" trace 2>/dev/null || true)" -ge "$2" ]; }
 
 $windows --trace trace </dev/null >stdout 2>stderr &
 program=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ZHQ Application' | head -n 1) ||
-  fail "no window came: $(cat stderr)"
+# Searched again and again rather than with --sync: a window of Wine's own that goes while xdotool looks at it
+# ends that search with an X error.
+find_window() { window=$(xdotool search --onlyvisible --name '^ZHQ Application' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+wait_for 60 find_window || fail "no window came: $(cat stderr)"
 
 # The first picture: the text screen, then the intro, drawn in the window and not black.
 wait_for 60 trace_has 'mode 19' 1 || fail "the intro never started"

@@ -34,7 +34,7 @@ bool wait_for_pipe(HANDLE pipe) {
     for (;;) {
         DWORD available = 0;
         if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) || available > 0) return true;
-        if (close_requested()) return false;
+        if (close_unanswered()) return false;
         Sleep(pipe_poll_milliseconds);
     }
 }
