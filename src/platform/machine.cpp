@@ -242,7 +242,7 @@ bool write_whole_file(char const* name, std::string_view bytes) {
     // The program has its own message for the screen; the user also learns which file and why.
     std::error_code error;
     std::filesystem::path const path = std::filesystem::absolute(name, error);
-    say("cannot write " + printable_text(error ? std::string(name) : path_text(path)) + ": " + *refused);
+    say("cannot write " + (error ? printable_text(name) : printable_path(path)) + ": " + *refused);
     return false;
 }
 

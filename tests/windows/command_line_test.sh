@@ -36,7 +36,7 @@ scratch=$(mktemp -d)
 trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
 
 # Both sides run in the same folder, so that a message naming a file names the same one; Windows' form of it
-# (Z:\\tmp\\..., each backslash escaped as a message escapes it) is put back in POSIX's form.
+# (Z:\tmp\..., as Windows writes a path) is put back in POSIX's form.
 run_case() {  # run_case SIDE COMMAND PREPARE ARGUMENTS: the run's outcome in $scratch/SIDE
   local side=$1 command=$2 prepare=$3
   shift 3
@@ -46,7 +46,7 @@ run_case() {  # run_case SIDE COMMAND PREPARE ARGUMENTS: the run's outcome in $s
   local code=0
   (cd "$folder" && $command "$@" </dev/null >"$scratch/$side/stdout" 2>"$scratch/$side/stderr") || code=$?
   echo "$code" >"$scratch/$side/exit-code"
-  [ "$side" = native ] || sed -i 's|Z:\\\\|/|g; s|\\\\|/|g' "$scratch/$side/stderr"
+  [ "$side" = native ] || sed -i 's|Z:\\|/|g; s|\\|/|g' "$scratch/$side/stderr"
   chmod -R u+w "$scratch/run"
   mv "$scratch/run" "$scratch/$side/work"
 }

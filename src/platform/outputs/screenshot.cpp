@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/outputs/png_file.h"
 #include "platform/display/font_8x16.h"
+#include "platform/outputs/png_file.h"
+#include "platform/path_text.h"
 #include "platform/picture_output.h"
 
 namespace {
@@ -16,7 +17,7 @@ std::filesystem::path first_free_name(std::filesystem::path const& directory) {
         std::filesystem::path const path = directory / name;
         if (!std::filesystem::exists(path)) return path;
     }
-    throw OutputFailure("zhqapp-0001.png to zhqapp-9999.png all exist in " + directory.string());
+    throw OutputFailure("zhqapp-0001.png to zhqapp-9999.png all exist in " + printable_path(directory));
 }
 
 }  // namespace
