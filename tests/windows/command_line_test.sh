@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # zhqapp.exe under Wine against the native zhqapp, case by case: the same exit code, standard output, standard
-# error and files written, for the command line's answers, its refusals and whole runs, in a folder named
-# outside ASCII too. Skips (77) when the Windows build is not there.
+# error and files written, for the command line's answers, its refusals and whole runs, a key file read from a
+# pipe (a FIFO: under Wine /dev/stdin reads as empty), in a folder named outside ASCII too. Skips (77) when the Windows build is not there.
 # usage: tests/windows/command_line_test.sh NATIVE_ZHQAPP "WINDOWS COMMAND"   (absolute paths)
 set -euo pipefail
 native=$1
@@ -25,6 +25,7 @@ cases=(
   "bad key script||--headless --keys {nope}"
   "key file missing||--headless --keys-file absent.keys"
   "key file is a folder|mkdir folder.keys|--headless --keys-file folder.keys"
+  "key file from a pipe|mkfifo keys.fifo; (printf '%s' '${application//\~/ }' >keys.fifo; rm keys.fifo) &|--headless --keys-file keys.fifo"
   "whole application||--headless --keys $application --trace trace --screen-dump screen"
   "application file read-only|touch zhq96-AB.app; chmod a-w zhq96-AB.app|--headless --keys $application"
   "trace in a missing folder||--headless --keys x --trace missing/trace"
