@@ -32,15 +32,11 @@ target_link_libraries(zhq_unit_tests PRIVATE zhq_windows_test_support gtest_main
 if(ZHQ_WINDOW)
   target_link_libraries(zhq_unit_tests PRIVATE zhq_window_keys)
 endif()
-# Left out here, each for its reason: the three message tests expect the path as typed, where a message escapes
-# the backslash (Windows' separator) as it escapes every backslash; the screen dump's test makes its older
-# dump in text mode (CR LF on Windows) and links it with a symbolic link, which Wine does not make; the
-# screenshot's name is read against a POSIX home folder (~/), which Windows paths never are.
+# Left out here, each for its reason: the screen dump's test makes its older dump in text mode (CR LF on
+# Windows) and links it with a symbolic link, which Wine does not make; the screenshot's name is read against a
+# POSIX home folder (~/), which Windows paths never are.
 set(not_on_windows
-  MachineOutputs.ARefusedFileReachesTheBackEndAsStandardErrorSaidIt
   Screenshot.NamesTheFileAsTheUserReadsIt
-  PngFile.ADirectoryThatIsMissingIsSaidByName
-  PortOutputFiles.APathThatCannotBeWrittenIsRefusedWhenOpened
   ScreenDumpFile.IsWrittenWhenTheRunEndsByWhatHasTheName)
 list(JOIN not_on_windows : not_on_windows)
 gtest_discover_tests(zhq_unit_tests DISCOVERY_TIMEOUT 120 TEST_FILTER -${not_on_windows} PROPERTIES LABELS unit)

@@ -242,8 +242,7 @@ bool write_whole_file(char const* name, std::string_view bytes) {
     // The program has its own message for the screen; the user also learns which file and why.
     std::error_code error;
     std::filesystem::path const path = std::filesystem::absolute(name, error);
-    std::string const said =
-        "cannot write " + printable_text(error ? std::string(name) : path_text(path)) + ": " + *refused;
+    std::string const said = "cannot write " + (error ? printable_text(name) : printable_path(path)) + ": " + *refused;
     say(said);
     g_backend->file_refused(said);
     return false;

@@ -15,3 +15,8 @@ inline std::string path_text(std::filesystem::path const& path) {
     std::u8string const text = path.u8string();
     return std::string(text.begin(), text.end());
 }
+
+// A path as a message shows it: escaped as printable_text escapes what the user typed, except for the system's
+// own separator, which stays as the system writes it (C:\Users\ann\zhq96-AB.app on Windows, which allows no
+// backslash inside a name; on POSIX a backslash belongs to a name and is escaped).
+std::string printable_path(std::filesystem::path const& path);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,9 @@ constexpr char const* long_intro = "{wait 1000000}x";
 constexpr uid_t ordinary_user = 65534;  // nobody
 
 inline fs::path binary_of(Build build) { return build == Build::native ? ZHQAPP_BINARY : ZHQAPP_NODE_BINARY; }
+
+// The native column's program is zhqapp.exe under Wine: the system's own answer where Windows says another.
+inline bool const native_is_windows = std::string_view(ZHQAPP_SYSTEM) == "windows";
 
 struct Launch {
     Launch(std::vector<std::string> arguments_ = {}, std::vector<std::string> environment_ = {})
@@ -134,7 +138,21 @@ struct Scene {
     }
 };
 
-inline std::string headless_line(std::string const& path) { return "zhqapp: cannot write " + path; }
+// The line of an application that cannot be written, which names it by its whole path: under Wine on the drive
+// Z: that holds the Linux root, with Windows' separator.
+inline std::string headless_line(Build build, fs::path const& path) {
+    std::string shown = path.string();
+    if (native_is_windows && build == Build::native) {
+        std::ranges::replace(shown, '/', '\\');
+        shown = "Z:" + shown;
+    }
+    return "zhqapp: cannot write " + shown;
+}
+
+// What the system says of a missing file whose name holds a control character, which Windows allows in no name.
+inline std::string_view missing_control_name_reason(Build build) {
+    return native_is_windows && build == Build::native ? "Invalid argument" : "No such file or directory";
+}
 
 inline void write_text(fs::path const& path, std::string const& text) { std::ofstream(path, std::ios::binary) << text; }
 

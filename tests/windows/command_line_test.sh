@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # zhqapp.exe under Wine against the native zhqapp, case by case: the same exit code, standard output, standard
-# error and files written, for the command line's answers, its refusals and whole runs, in a folder named
-# outside ASCII too. Skips (77) when the Windows build is not there.
+# error and files written, for the command line's answers, its refusals and whole runs, a key file read from a
+# pipe (a FIFO: under Wine /dev/stdin reads as empty), in a folder named outside ASCII too. Skips (77) when the Windows build is not there.
 # usage: tests/windows/command_line_test.sh NATIVE_ZHQAPP "WINDOWS COMMAND"   (absolute paths)
 set -euo pipefail
 native=$1
@@ -25,6 +25,7 @@ cases=(
   "bad key script||--headless --keys {nope}"
   "key file missing||--headless --keys-file absent.keys"
   "key file is a folder|mkdir folder.keys|--headless --keys-file folder.keys"
+  "key file from a pipe|mkfifo keys.fifo; (printf '%s' '${application//\~/ }' >keys.fifo; rm keys.fifo) &|--headless --keys-file keys.fifo"
   "whole application||--headless --keys $application --trace trace --screen-dump screen"
   "application file read-only|touch zhq96-AB.app; chmod a-w zhq96-AB.app|--headless --keys $application"
   "trace in a missing folder||--headless --keys x --trace missing/trace"
@@ -36,7 +37,7 @@ scratch=$(mktemp -d)
 trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
 
 # Both sides run in the same folder, so that a message naming a file names the same one; Windows' form of it
-# (Z:\\tmp\\..., each backslash escaped as a message escapes it) is put back in POSIX's form.
+# (Z:\tmp\..., as Windows writes a path) is put back in POSIX's form.
 run_case() {  # run_case SIDE COMMAND PREPARE ARGUMENTS: the run's outcome in $scratch/SIDE
   local side=$1 command=$2 prepare=$3
   shift 3
@@ -46,7 +47,7 @@ run_case() {  # run_case SIDE COMMAND PREPARE ARGUMENTS: the run's outcome in $s
   local code=0
   (cd "$folder" && $command "$@" </dev/null >"$scratch/$side/stdout" 2>"$scratch/$side/stderr") || code=$?
   echo "$code" >"$scratch/$side/exit-code"
-  [ "$side" = native ] || sed -i 's|Z:\\\\|/|g; s|\\\\|/|g' "$scratch/$side/stderr"
+  [ "$side" = native ] || sed -i 's|Z:\\|/|g; s|\\|/|g' "$scratch/$side/stderr"
   chmod -R u+w "$scratch/run"
   mv "$scratch/run" "$scratch/$side/work"
 }

@@ -26,15 +26,16 @@ std::atomic<bool> g_came[2];
 HANDLE g_main_thread = nullptr;
 
 // Runs on a thread of its own. The first event of a kind asks to close, and cancels a write or a read that
-// keeps the main thread waiting; a second Ctrl+C ends the process outright, as Windows does, leaving no named
-// temporary behind.
+// keeps the main thread waiting; a second Ctrl+C ends the process outright, leaving no named temporary behind,
+// with the code of the signal as on POSIX (Windows' own handler would end it with another, or with 0 under Wine).
 BOOL WINAPI on_console_event(DWORD event) {
     bool const interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+    int const signal_number = interrupt ? as_sigint : as_sighup;
     if (g_came[interrupt].exchange(true)) {
         remove_named_temporary();
-        return FALSE;  // the next handler, Windows' own, ends the process
+        TerminateProcess(GetCurrentProcess(), 128 + signal_number);
     }
-    request_close(interrupt ? as_sigint : as_sighup);
+    request_close(signal_number);
     if (g_main_thread) CancelSynchronousIo(g_main_thread);
     if (interrupt) return TRUE;
     // Windows ends the process when this returns, and allows some seconds for it: they are the run's to end.

@@ -4,11 +4,12 @@
 #include <system_error>
 
 #include "platform/outputs/png_file.h"
+#include "platform/path_text.h"
 
 FrameRecorder::FrameRecorder(std::filesystem::path directory) : m_directory(std::move(directory)) {
     std::error_code error;
     std::filesystem::create_directories(m_directory, error);
-    if (error) throw OutputFailure("cannot create " + m_directory.string() + ": " + error.message());
+    if (error) throw OutputFailure("cannot create " + printable_path(m_directory) + ": " + error.message());
 }
 
 void FrameRecorder::picture_shown(Machine const& machine) {

@@ -2,14 +2,15 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cwchar>
 
 namespace {
 
-// The console's control handler runs on a thread of its own, so the name is handed over with an atomic flag.
+// The console's control handler runs on a thread of its own: a file takes or loses its name, and the name is
+// remembered or forgotten, while this lock is held, and the handler takes it before it removes the file.
+SRWLOCK g_naming = SRWLOCK_INIT;
 wchar_t g_path[32768];
-std::atomic<bool> g_known = false;
+bool g_known = false;
 
 }  // namespace
 
@@ -23,6 +24,13 @@ void remember_named_temporary(std::filesystem::path const& path) {
 
 void forget_named_temporary() { g_known = false; }
 
+// The handler ends the process next: the lock stays held, so that no file takes a name meanwhile.
 void remove_named_temporary() {
-    if (g_known.exchange(false)) DeleteFileW(g_path);
+    AcquireSRWLockExclusive(&g_naming);
+    if (g_known) DeleteFileW(g_path);
+    g_known = false;
 }
+
+NamingWindow::NamingWindow() { AcquireSRWLockExclusive(&g_naming); }
+
+NamingWindow::~NamingWindow() { ReleaseSRWLockExclusive(&g_naming); }

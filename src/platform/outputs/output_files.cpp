@@ -13,7 +13,6 @@
 #include "platform/outputs/write_loop.h"
 #include "platform/path_text.h"
 #include "platform/text_screen.h"
-#include "platform/trace_text.h"
 
 namespace {
 
@@ -97,7 +96,7 @@ void TraceFile::Buffer::write_out() {
 void TraceFile::Buffer::fail() {
     int const error = errno;
     m_given_up = error == EINTR;
-    fail_output("cannot write the trace file " + printable_text(path_text(m_path)) + ": ", error);
+    fail_output("cannot write the trace file " + printable_path(m_path) + ": ", error);
 }
 
 ScreenDumpFile::ScreenDumpFile(std::filesystem::path path) : m_path(std::move(path)) {
@@ -143,7 +142,7 @@ void ScreenDumpFile::run_ended(Machine const& machine) {
 }
 
 std::string ScreenDumpFile::failure_start() const {
-    return "cannot write the screen dump " + printable_text(path_text(m_path)) + ": ";
+    return "cannot write the screen dump " + printable_path(m_path) + ": ";
 }
 
 void ScreenDumpFile::fail(std::string const& reason) const { throw OutputFailure(failure_start() + reason); }

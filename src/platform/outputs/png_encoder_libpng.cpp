@@ -8,10 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/path_text.h"
-#include "platform/trace_text.h"
 #include "platform/outputs/png_rows.h"
 #include "platform/outputs/replacing_file.h"
+#include "platform/path_text.h"
 #include "platform/picture_output.h"
 
 namespace {
@@ -91,7 +90,7 @@ bool encode_png(PngWrite& write, PngPicture const& picture, std::vector<png_byte
 }
 
 [[noreturn]] void fail(std::filesystem::path const& file, std::string const& reason) {
-    throw OutputFailure("cannot write " + printable_text(path_text(file)) + ": " + reason);
+    throw OutputFailure("cannot write " + printable_path(file) + ": " + reason);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/trace_text.h"
 #include "platform/outputs/png_rows.h"
 #include "platform/outputs/replacing_file.h"
+#include "platform/path_text.h"
 #include "platform/picture_output.h"
 
 namespace {
@@ -98,12 +98,12 @@ std::string png_bytes(PngPicture const& picture) {
 
 void encode_png_file(std::filesystem::path const& file, PngPicture const& picture) {
     std::string const bytes = png_bytes(picture);
-    if (bytes.empty()) throw OutputFailure("cannot write " + printable_text(file.string()) + ": out of memory");
+    if (bytes.empty()) throw OutputFailure("cannot write " + printable_path(file) + ": out of memory");
     try {
         ReplacingFile replacement(file);
         replacement.write(bytes);
         replacement.put_in_place();
     } catch (std::system_error const& error) {
-        throw OutputFailure("cannot write " + printable_text(file.string()) + ": " + error.code().message());
+        throw OutputFailure("cannot write " + printable_path(file) + ": " + error.code().message());
     }
 }

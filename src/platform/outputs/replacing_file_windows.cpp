@@ -60,6 +60,7 @@ ReplacingFile::ReplacingFile(std::filesystem::path name, Sync sync)
 ReplacingFile::~ReplacingFile() {
     if (m_descriptor >= 0) _close(m_descriptor);
     if (!m_in_place && !m_temporary.empty()) {
+        NamingWindow const window;
         DeleteFileW(m_temporary.c_str());
         forget_named_temporary();
     }
@@ -70,24 +71,34 @@ void ReplacingFile::create_named_temporary() {
     std::wstring const prefix = L"." + m_name.filename().native().substr(0, 200) + L".";
     for (int attempt = 0; m_descriptor < 0; ++attempt) {
         m_temporary = m_directory / (prefix + random_suffix());
-        HANDLE const file = CreateFileW(m_temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = INVALID_HANDLE_VALUE;
+        int error = 0;
+        {
+            NamingWindow const window;
+            file = CreateFileW(m_temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE) {
+                error = last_windows_error_as_errno();
+            } else {
+                remember_named_temporary(m_temporary);
+            }
+        }
         if (file == INVALID_HANDLE_VALUE) {
-            int const error = last_windows_error_as_errno();
             m_temporary.clear();
             if (error != EEXIST || attempt == attempts - 1) fail_with(error);
             continue;
         }
         m_descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
         if (m_descriptor < 0) {
-            int const error = errno;
+            error = errno;
             CloseHandle(file);
+            NamingWindow const window;
             DeleteFileW(m_temporary.c_str());
+            forget_named_temporary();
             m_temporary.clear();
             fail_with(error);
         }
     }
-    remember_named_temporary(m_temporary);
 }
 
 void ReplacingFile::write(std::string_view bytes) {
@@ -102,6 +113,7 @@ void ReplacingFile::put_in_place() {
     // The close is where a full disk may show itself last.
     if (_close(descriptor) != 0) fail_with(errno);
     DWORD const flags = MOVEFILE_REPLACE_EXISTING | (m_sync == Sync::before_rename ? MOVEFILE_WRITE_THROUGH : 0);
+    NamingWindow const window;
     if (!MoveFileExW(m_temporary.c_str(), m_name.c_str(), flags)) {
         // Windows says only that access is denied where a folder has the name; POSIX says what it is.
         DWORD const attributes = GetFileAttributesW(m_name.c_str());

@@ -6,6 +6,7 @@
 #include "platform/display/font_8x16.h"
 #include "platform/display/picture_scaler.h"
 #include "platform/outputs/png_file.h"
+#include "platform/path_text.h"
 #include "platform/picture_output.h"
 #include "platform/trace_text.h"
 
@@ -18,7 +19,7 @@ std::filesystem::path first_free_name(std::filesystem::path const& directory) {
         std::filesystem::path const path = directory / name;
         if (!std::filesystem::exists(path)) return path;
     }
-    throw OutputFailure("zhqapp-0001.png to zhqapp-9999.png all exist in " + directory.string());
+    throw OutputFailure("zhqapp-0001.png to zhqapp-9999.png all exist in " + printable_path(directory));
 }
 
 // The picture's own pixels on each side of the 4:3 size it is saved at: four times 320 for the graphics

@@ -34,10 +34,14 @@ void key_script_errors_count_characters_and_escape_what_they_echo(Scene const& s
         {{"--keys", "\xC3\xA9\xC3\xA9{x}"}, "key script, at character 3: unknown key {x}"},
         {{"--keys", "\xC2\x80"}, "key script, at character 1: a character that code page 437 does not have"},
         {{"--keys", "ab{\x1B[2J}"}, "key script, at character 3: unknown key {\\x1B[2J}"},
-        {{"--keys", "{\xE2\x80\xAE" "Esc}"}, "key script, at character 1: unknown key {\\xE2\\x80\\xAEEsc}"},
+        {{"--keys",
+          "{\xE2\x80\xAE"
+          "Esc}"},
+         "key script, at character 1: unknown key {\\xE2\\x80\\xAEEsc}"},
         {{"--keys", "{wait 1000000000}x"},
          "key script, at character 1: {wait N} needs a whole number of retraces, at most 1000000"},
-        {{"--keys-file", "\x1B]0;title\x07"}, "cannot read the key file \\x1B]0;title\\x07: No such file or directory"},
+        {{"--keys-file", "\x1B]0;title\x07"},
+         "cannot read the key file \\x1B]0;title\\x07: " + std::string(missing_control_name_reason(scene.build))},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.message);

@@ -42,7 +42,7 @@ void the_programs_own_failure_comes_first(Scene const& scene) {
     Scene::Outcome const run =
         scene.run({{"--headless", "--keys", std::string(whole_application), "--screen-dump", "/dev/full"}});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.standard_error, headless_line((scene.directory / "zhq96-AB.app").string()) +
+    EXPECT_EQ(run.standard_error, headless_line(scene.build, scene.directory / "zhq96-AB.app") +
                                       ": Is a directory\n"
                                       "zhqapp: cannot write the screen dump /dev/full: No space left on device\n");
     EXPECT_TRUE(run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
@@ -61,7 +61,7 @@ void a_failed_application_says_which_file_and_why(Scene const& scene) {
     fs::create_directory(scene.directory / "zhq96-AB.app");
     Scene::Outcome const run = scene.run({{"--headless", "--keys", std::string(whole_application)}});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.standard_error, headless_line((scene.directory / "zhq96-AB.app").string()) + ": Is a directory\n");
+    EXPECT_EQ(run.standard_error, headless_line(scene.build, scene.directory / "zhq96-AB.app") + ": Is a directory\n");
     EXPECT_TRUE(run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
     EXPECT_EQ(scene.entries(), std::vector<std::string>{"zhq96-AB.app"});
 }
@@ -69,18 +69,20 @@ void a_failed_application_says_which_file_and_why(Scene const& scene) {
 void an_output_that_cannot_be_written_ends_with_code_4(Scene const& scene) {
     struct Row {
         std::vector<std::string> arguments;
-        std::string_view message;     // the whole line on standard error, without "zhqapp: " and the line end
+        std::string message;          // the whole line on standard error, without "zhqapp: " and the line end
         bool refused_before_the_run;  // nothing ran: no banner, no application
     };
     Row const rows[] = {
         {{"--trace", "/dev/full"}, "cannot write the trace file /dev/full: No space left on device", false},
         {{"--screen-dump", "/dev/full"}, "cannot write the screen dump /dev/full: No space left on device", false},
         {{"--trace", "missing/trace"}, "cannot write the trace file missing/trace: No such file or directory", true},
-        {{"--screen-dump", "missing/screen"}, "cannot write the screen dump missing/screen: No such file or directory",
+        {{"--screen-dump", "missing/screen"},
+         "cannot write the screen dump missing/screen: No such file or directory",
          true},
         {{"--record", "a-file/frames"}, "cannot create a-file/frames: Not a directory", true},
         {{"--trace", "missing\x1B[2J/trace"},
-         "cannot write the trace file missing\\x1B[2J/trace: No such file or directory", true},
+         "cannot write the trace file missing\\x1B[2J/trace: " + std::string(missing_control_name_reason(scene.build)),
+         true},
         // Read-only, as DOS marks a file: refused for root too, whichever output it is.
         {{"--trace", "read-only"}, "cannot write the trace file read-only: Permission denied", true},
         {{"--screen-dump", "read-only"}, "cannot write the screen dump read-only: Permission denied", true},

@@ -66,7 +66,7 @@ void a_protected_file_is_refused(Scene const& scene) {
         if (row.as_ordinary_user) launch.user = ordinary_user;
         Scene::Outcome const run = scene.run(launch);
         EXPECT_EQ(run.code, 1);
-        EXPECT_EQ(run.standard_error, headless_line(name.string()) + ": Permission denied\n");
+        EXPECT_EQ(run.standard_error, headless_line(scene.build, name) + ": Permission denied\n");
         EXPECT_EQ(read_file(name), "an older application\r\n");
         EXPECT_EQ(scene.entries(), std::vector<std::string>{"zhq96-AB.app"});
     }

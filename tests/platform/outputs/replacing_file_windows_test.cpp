@@ -1,15 +1,19 @@
 // Windows' own rules for a file replaced whole: the read-only attribute, a file another program holds, the
-// temporary beside the name, and a folder whose name is not ASCII.
+// temporary beside the name, the console handler that removes it, and a folder whose name is not ASCII.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
+#include "platform/outputs/named_temporary.h"
 #include "platform/outputs/replacing_file.h"
 #include "platform/path_text.h"
 #include "support/files.h"
@@ -99,4 +103,34 @@ TEST(ReplacingFileWindows, FolderNamedOutsideAsciiTakesTheFile) {
     ASSERT_EQ(error_of_replacing(directory / "ZHQ96-AB.APP", "x\r\n"), 0);
     EXPECT_EQ(read_file(directory / "ZHQ96-AB.APP"), "x\r\n");
     EXPECT_TRUE(path_text(directory).ends_with("\\Fa\u00e7ade \u00dcber-\u00c5ngstr\u00f6m"));
+}
+
+// The console's handler runs beside the program: a second Ctrl+C while a file takes its name waits for that step,
+// then removes what has the temporary name. The handler keeps the step shut for good, so this runs in a process
+// of its own.
+TEST(NamedTemporaryWindows, TheHandlerWaitsForTheNamingStepBeforeItRemovesTheFile) {
+    fs::path const temporary = scratch_directory("named-temporary") / ".zhq96-AB.app.ABCDEF";
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> removed = false;
+            std::thread handler;
+            {
+                NamingWindow const window;
+                HANDLE const file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (file == INVALID_HANDLE_VALUE) std::exit(2);
+                CloseHandle(file);
+                handler = std::thread([&] {
+                    remove_named_temporary();
+                    removed = true;
+                });
+                Sleep(200);
+                // Not yet remembered: a handler that did not wait would remove nothing and let the file stay.
+                if (removed || !fs::exists(temporary)) std::exit(3);
+                remember_named_temporary(temporary);
+            }
+            handler.join();
+            std::exit(fs::exists(temporary) ? 4 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
