@@ -7,7 +7,7 @@ prefix=$1
 shift
 # No Mono or Gecko to install: zhqapp needs neither, and the prefix is made without asking for them.
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-# Wine's server is started here, one caller at a time, and kept 10 s past its last program: programs started at
+# Wine's server is started here, one caller at a time, and kept 60 s past its last program: programs started at
 # the same moment with no server would each start one, and all but one of them would fail.
 mkdir -p "$(dirname "$prefix")"
 (
@@ -17,6 +17,6 @@ mkdir -p "$(dirname "$prefix")"
     wineserver --wait
     touch "$prefix/made"
   fi
-  wineserver --persistent=10 9>&- 2>/dev/null || true
+  wineserver --persistent=60 9>&- 2>/dev/null || true
 ) 9>"$prefix.lock"
 exec wine "$@"
