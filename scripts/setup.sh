@@ -48,9 +48,9 @@ for package in "${packages[@]}"; do
   installed "$package" || missing+=("$package")
 done
 
-# The web build and its tests: emscripten, Node and npm, chromium for the page test, stb's PNG writer. Node may
-# be a build from outside Debian that brings its own npm and conflicts with Debian's npm package, so for these
-# the commands are looked for, not the packages. Without them the rest still builds; the web tests skip.
+# The web build and its tests: emscripten, Node and npm, chromium and firefox-esr for the page tests, stb's PNG
+# writer. Node may be a build from outside Debian that brings its own npm and conflicts with Debian's npm
+# package, so for these the commands are looked for, not the packages. Without them the rest still builds; the web tests skip.
 web_missing=()
 command -v emcc >/dev/null 2>&1 || web_missing+=(emscripten)
 command -v node >/dev/null 2>&1 || web_missing+=(nodejs)

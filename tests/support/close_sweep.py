@@ -61,15 +61,15 @@ def sweep_functions():
             continue
         qualified = qualified.lstrip("*&")
         # By name alone: a source file with it would leave out the places where the function is inlined.
-        spec = qualified
-        if (spec, qualified) not in functions and ONLY.search(qualified):
-            functions.append((spec, qualified))
+        location = qualified
+        if (location, qualified) not in functions and ONLY.search(qualified):
+            functions.append((location, qualified))
     return functions
 
 
 class Counter(gdb.Breakpoint):
-    def __init__(self, spec):
-        super().__init__(function=spec, internal=True)
+    def __init__(self, location):
+        super().__init__(function=location, internal=True)
         self.calls = 0
 
     def stop(self):
@@ -168,9 +168,9 @@ def reference_application():
 
 def count_calls(functions):
     counters = {}
-    for spec, name in functions:
+    for location, name in functions:
         try:
-            counters[name] = Counter(spec)
+            counters[name] = Counter(location)
         except gdb.error:
             pass
     start(fresh_directory("count"), {})
@@ -180,13 +180,13 @@ def count_calls(functions):
     calls = {name: counter.calls for name, counter in counters.items()}
     for counter in counters.values():
         counter.delete()
-    return calls, {spec: name for spec, name in functions}
+    return calls, {location: name for location, name in functions}
 
 
-def one_close(spec, name, call, reference):
+def one_close(location, name, call, reference):
     moment = f"SIGTERM at call {call} of {name}"
     directory = fresh_directory("moment")
-    target = gdb.Breakpoint(function=spec, internal=True)
+    target = gdb.Breakpoint(function=location, internal=True)
     target.ignore_count = call - 1
     end = EndBegins()
     start(directory, {})
@@ -250,10 +250,10 @@ def main():
     functions = sweep_functions()
     calls, names = count_calls(functions)
     moments = 0
-    for spec, name in functions:
+    for location, name in functions:
         count = calls.get(name, 0)
         for call in sorted({1, (count + 1) // 2, count}) if count else []:
-            one_close(spec, name, call, reference)
+            one_close(location, name, call, reference)
             moments += 1
 
     windows = 0

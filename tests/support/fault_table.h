@@ -59,8 +59,8 @@ struct Launch {
 // Launches so far: each keeps its outputs apart, as several may run at once.
 inline int g_launches = 0;
 
-// The launch as the one process helper starts it: the binary, or a shell with the binary in "$ZHQAPP"; its
-// standard error, and its standard output unless the launch names one, in files of the test's own.
+// The launch as SpawnedProgram (support/program_process.h) starts it: the binary, or a shell with the binary in
+// "$ZHQAPP"; its standard error, and its standard output unless the launch names one, in files of the test's own.
 inline ProgramStart start_of(Build build, Launch const& launch, fs::path const& directory) {
     std::string const binary = binary_of(build).string();
     ProgramStart start{launch.shell.empty() ? fs::path(binary) : fs::path("/bin/sh"),

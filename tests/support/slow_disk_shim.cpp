@@ -1,8 +1,9 @@
-// Loaded into a program under test with LD_PRELOAD: a disk as slow or as plain as a case needs.
+// Loaded into a program under test with LD_PRELOAD: a disk as slow, as plain or as faulty as a case needs.
 //   ZHQ_FSYNC_MARK=FILE     each fsync first appends a line to FILE, "file" or "directory" after what it syncs
 //                           (so a test sees that, and when, it began)
 //   ZHQ_FSYNC_SECONDS=N     and then takes N seconds, whatever signals come meanwhile
 //   ZHQ_NO_TMPFILE=1        the file system cannot make unnamed files (O_TMPFILE), as many cannot
+//   ZHQ_CLOSE_FAILS=NAME    the close of a file called NAME says EIO, as a network disk's may, once it has closed
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -11,7 +12,9 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -46,9 +49,32 @@ int opened(Real real, char const* path, int flags, va_list arguments) {
     return real(path, flags, mode);
 }
 
+// Whether the descriptor is open on a file whose name is the one ZHQ_CLOSE_FAILS gives.
+bool close_fails(int descriptor) {
+    char const* name = std::getenv("ZHQ_CLOSE_FAILS");
+    if (!name) return false;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    char target[4096];
+    ssize_t const length = readlink(link, target, sizeof target - 1);
+    if (length <= 0) return false;
+    target[length] = '\0';
+    char const* slash = std::strrchr(target, '/');
+    return std::strcmp(slash ? slash + 1 : target, name) == 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+int close(int descriptor) {
+    static auto const real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
+    bool const fails = close_fails(descriptor);
+    int const closed = real(descriptor);
+    if (closed != 0 || !fails) return closed;
+    errno = EIO;
+    return -1;
+}
 
 int fsync(int descriptor) {
     static auto const real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));

@@ -132,9 +132,17 @@ int run(Options const& options) {
     std::unique_ptr<Backend> backend = script ? std::make_unique<HeadlessBackend>(std::move(*script), standard_output())
                                               : open_window_backend(options.window);
 
-    int const code = run_program(*backend, {trace ? &*trace : nullptr, recorder ? &*recorder : nullptr,
-                                            &standard_error(), screen_dump ? &*screen_dump : nullptr});
-    if (trace) trace->close();
+    int code = run_program(*backend, {trace ? &*trace : nullptr, recorder ? &*recorder : nullptr, &standard_error(),
+                                      screen_dump ? &*screen_dump : nullptr});
+    if (trace) {
+        try {
+            trace->close();
+        } catch (OutputFailure const& failure) {
+            // The trace's last step failed after the run had ended: the program's own code (1, 3) stays first.
+            standard_error() << "zhqapp: " << failure.what() << '\n';
+            if (code == 0 || code >= interrupted_exit_code_base) code = output_failure_exit_code;
+        }
+    }
     hold_last_screen();
     return code;
 }

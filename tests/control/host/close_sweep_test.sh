@@ -8,7 +8,9 @@ if ! command -v gdb >/dev/null 2>&1; then
 fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zhq-close-sweep-XXXXXX") || exit 1
 trap 'rm -rf "$scratch"' EXIT
-ZHQ_SWEEP_BINARY=$1 ZHQ_SWEEP_SHIM=$2 ZHQ_SWEEP_ONLY=${3:-} ZHQ_SWEEP_SCRATCH=$scratch \
+# The sweep runs the binary and preloads the shim from directories of its own: their paths made absolute here.
+binary=$(readlink -f -- "$1") && shim=$(readlink -f -- "$2") || exit 1
+ZHQ_SWEEP_BINARY=$binary ZHQ_SWEEP_SHIM=$shim ZHQ_SWEEP_ONLY=${3:-} ZHQ_SWEEP_SCRATCH=$scratch \
   gdb -batch -nx -x "$(dirname "$0")/../../support/close_sweep.py" </dev/null 2>&1 |
   grep -E '^(FAIL|the sweep broke|[0-9]+ moments)'
 exit "${PIPESTATUS[0]}"

@@ -48,6 +48,32 @@ void the_programs_own_failure_comes_first(Scene const& scene) {
     EXPECT_TRUE(run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
 }
 
+constexpr char const* node_close_unreached = "the shim's failing close does not reach the close of Node's own files";
+
+// The trace's last step, its close, fails (as a network disk's may): said in one line, and code 4 only where the
+// run had no code of its own to keep.
+void a_trace_whose_close_fails(Scene const& scene) {
+    struct Row {
+        std::string keys;
+        int traced_code;  // the program's, in the trace's last line, written whole before the close
+        int code;
+        std::string first_lines;
+    };
+    Row const rows[] = {
+        {std::string(whole_application), 0, 4, ""},
+        {"x", 3, 3, "zhqapp: the key script has no key left\n"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.keys);
+        Scene::Outcome const run = scene.run(Launch({"--headless", "--keys", row.keys, "--trace", "trace"},
+                                                    {"LD_PRELOAD=" ZHQ_SLOW_DISK_SHIM, "ZHQ_CLOSE_FAILS=trace"}));
+        EXPECT_EQ(run.code, row.code);
+        EXPECT_EQ(run.standard_error,
+                  row.first_lines + "zhqapp: cannot write the trace file trace: Input/output error\n");
+        EXPECT_TRUE(read_file(scene.directory / "trace").ends_with("\nexit " + std::to_string(row.traced_code) + "\n"));
+    }
+}
+
 void an_empty_screen_dump_name_is_refused_before_the_run(Scene const& scene) {
     Scene::Outcome const run =
         scene.run({{"--headless", "--keys", std::string(whole_application), "--screen-dump", ""}});
@@ -248,6 +274,7 @@ FaultCases const cases = {
     {"TraceIsEmptiedFirst", nullptr, trace_is_emptied_first},
     {"HelpAndVersionIntoAFullDevice", nullptr, help_and_version_into_a_full_device},
     {"TheProgramsOwnFailureComesFirst", nullptr, the_programs_own_failure_comes_first},
+    {"ATraceWhoseCloseFailsKeepsTheRunsOwnCode", node_close_unreached, a_trace_whose_close_fails},
     {"AnEmptyScreenDumpNameIsRefusedBeforeTheRun", nullptr, an_empty_screen_dump_name_is_refused_before_the_run},
     {"AFailedApplicationSaysWhichFileAndWhy", nullptr, a_failed_application_says_which_file_and_why},
     {"AnOutputThatCannotBeWrittenEndsWithCode4", nullptr, an_output_that_cannot_be_written_ends_with_code_4},
