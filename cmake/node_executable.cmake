@@ -1,7 +1,7 @@
 # Makes Node's script an executable. Its first lines are read by the shell and skipped by Node as a string and a
 # comment: Node sets every signal back to its default as it starts, so the shell tells it first which the
 # caller had ignored (as nohup does), for the script to keep them ignored. Node itself cannot start with fewer
-# than 20 open files, nor WebAssembly with less than about 10 GiB of address space to reserve, and would end
+# than 20 open files, nor WebAssembly with less than 16 GiB of address space to reserve, and would end
 # without a word or with pages of its own script: the shell says so first.
 file(READ ${SCRIPT} script)
 file(WRITE ${EXECUTABLE} "#!/bin/sh

@@ -1,5 +1,5 @@
 # The Windows build (make windows, with cmake/x86_64-w64-mingw32.cmake): zhqapp.exe beside SDL2.dll, which
-# scripts/windows-sdl2.sh built from Debian's SDL2 source into ZHQ_WINDOWS_PREFIX. The host's header-only
+# scripts/windows-libraries.sh built from Debian's SDL2 source into ZHQ_WINDOWS_PREFIX. The host's header-only
 # libraries (CLI11, stb) come in through a folder that holds nothing else, so the host's /usr/include never
 # mixes with mingw's.
 set(ZHQ_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)

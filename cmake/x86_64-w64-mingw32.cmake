@@ -1,5 +1,5 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (the posix-threads g++, for std::thread); the programs
-# it builds run under Wine. SDL2 comes from the build tree (scripts/windows-sdl2.sh builds it from Debian's
+# it builds run under Wine. SDL2 comes from the build tree (scripts/windows-libraries.sh builds it from Debian's
 # source package), never from the host's /usr.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
