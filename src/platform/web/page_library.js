@@ -14,7 +14,10 @@ var ZhqPageLibrary = {
     stage: 'starting',     // starting (the banner), intro, form, written (the file offered), ended
     field: '',             // what the field being edited holds, as the program last said
     composing: false,      // an input method or a dead key is composing text in #keys
-    composed: '',          // what of the composition has been typed so far
+    composition: null,     // the composition's record (onCompositionStart)
+    waiting: false,        // the program waits for a key, having acted on every key it took
+    held: [],              // keys and composition steps that wait for the program to have acted on the keys before
+    releasing: false,      // release() is at work: a key it sends does not start another
     question: [],          // the lines of the question asked now
     questionOpen: false,   // a line the program asks next belongs to the same question
     unsaved: false,        // a key was typed in the form and the file is not in the downloads yet
@@ -80,7 +83,34 @@ var ZhqPageLibrary = {
       wake();
     },
 
+    // A key of the user's own. During a composition it ends the composition's hold on the field: what the
+    // composition typed stays, and only what it adds from then on is typed, into whatever field there is then.
     queue: function(kind, value) {
+      var page = ZhqPage;
+      if (page.ended) return;
+      var c = page.composition;
+      page.inTurn(function() {
+        if (c) {
+          c.done += c.typed;
+          c.typed = '';
+          c.base = null;
+        }
+        page.send(kind, value);
+      });
+    },
+
+    // A step now, or after what is held.
+    inTurn: function(step) {
+      var page = ZhqPage;
+      if (page.held.length === 0) {
+        step();
+      } else {
+        page.held.push(step);
+        page.release();
+      }
+    },
+
+    send: function(kind, value) {
       var page = ZhqPage;
       if (page.ended) return;
       if (page.stage === 'form') page.unsaved = true;
@@ -106,6 +136,24 @@ var ZhqPageLibrary = {
         if (character === '\n' || character === '\r') page.queue(page.KEY_DOWN, 'Enter');
         else page.queue(page.TEXT, character);
       });
+    },
+
+    // Whether what the page last heard of the field is what it holds: the program waits for a key and has
+    // acted on (and reported) every key it was sent.
+    caughtUp: function() {
+      return ZhqPage.waiting && ZhqPage.events.length === 0;
+    },
+
+    // What is held goes on, in order, while the program keeps up: a key is acted on before the page goes on
+    // once the program waits for the next, so a composition's step always sees the field as it is.
+    release: function() {
+      var page = ZhqPage;
+      if (page.releasing) return;
+      page.releasing = true;
+      while (page.held.length > 0 && page.caughtUp() && !page.ended) {
+        page.held.shift()();
+      }
+      page.releasing = false;
     },
 
     // The hint line under the picture: what to do now, also said to a screen reader.
@@ -212,26 +260,41 @@ var ZhqPageLibrary = {
       else if (type === 'insertFromDrop' && event.dataTransfer) page.type(page.firstLine(event.dataTransfer));
     },
 
-    // A composition types each letter as it comes, as keyboards that compose whole words (Android's) show them:
-    // a changed composition sends the Backspaces it needs and the rest again. Only what the form's fields hold
-    // (printable ASCII) is typed meanwhile, since a Backspace for a character the field dropped would take one
-    // it kept; so a dead key's accent alone is never typed. A composition may begin over text already typed (a
-    // word taken up again), which it then holds from the start.
+    // A composition types each letter as it comes, as keyboards that compose whole words (Android's) show them,
+    // so that the field ends as the final text typed key by key onto what it held before would leave it. Only
+    // what the fields hold (printable ASCII) is typed, so a dead key's accent alone is never typed. A
+    // composition may begin over the end of the text already typed (a word taken up again).
+    //
+    // The record: base, what the field held without the composition (null until the page hears it); typed,
+    // the composed text typed onto base; done, composed text that a key of the user's own left in the field.
+    // A changed composition takes back with Backspaces only while the field holds base and typed as they are;
+    // once a full field replaced or refused a letter, it goes back to base and types the composition again.
     onCompositionStart: function(event) {
       var page = ZhqPage;
+      var word = page.fieldText(event.data || '');
+      var c = {base: null, typed: word, done: ''};
       page.composing = true;
-      page.composed = page.fieldText(event.data || '');
+      page.composition = c;
+      page.inTurn(function() {
+        if (!page.caughtUp()) return;
+        var field = page.field;
+        c.base = field.slice(0, Math.max(0, field.length - word.length));
+        c.typed = field.slice(c.base.length);
+      });
     },
 
     onInput: function(event) {
-      if (event.inputType === 'insertCompositionText') ZhqPage.compose(event.data || '');
+      var page = ZhqPage;
+      if (event.inputType === 'insertCompositionText' && page.composition) {
+        page.compose(page.composition, event.data || '');
+      }
     },
 
     onCompositionEnd: function(event) {
       var page = ZhqPage;
-      page.compose(event.data || '');
+      if (page.composition) page.compose(page.composition, event.data || '');
       page.composing = false;
-      page.composed = '';
+      page.composition = null;
       // The browser puts the composed text into the text box after this event: it is taken back out then.
       setTimeout(page.showField, 0);
     },
@@ -240,15 +303,53 @@ var ZhqPageLibrary = {
       return text.replace(/[^\x20-\x7e]/g, '');
     },
 
-    compose: function(text) {
+    compose: function(c, text) {
       var page = ZhqPage;
-      var now = page.fieldText(text);
-      var before = page.composed;
+      page.inTurn(function step() {
+        var now = page.fieldText(text);
+        var kept = page.samePrefix(now, c.done);
+        now = now.slice(kept);
+        c.done = c.done.slice(0, kept);
+        if (page.samePrefix(c.typed, now) === c.typed.length) {
+          var rest = now.slice(c.typed.length);
+          c.typed = now;
+          Array.from(rest).forEach(function(character) { page.send(page.TEXT, character); });
+        } else if (page.caughtUp()) {
+          page.retype(c, now);
+        } else {
+          // Taking back needs the field as it is: the step waits for the program to act on the keys before it.
+          page.held.unshift(step);
+        }
+      });
+    },
+
+    samePrefix: function(a, b) {
       var same = 0;
-      while (same < before.length && same < now.length && before[same] === now[same]) ++same;
-      for (var i = same; i < before.length; ++i) page.queue(page.KEY_DOWN, 'Backspace');
-      page.type(now.slice(same));
-      page.composed = now;
+      while (same < a.length && same < b.length && a[same] === b[same]) ++same;
+      return same;
+    },
+
+    retype: function(c, now) {
+      var page = ZhqPage;
+      var field = page.field;
+      var steps = [];
+      if (c.base === null) c.base = field.endsWith(c.typed) ? field.slice(0, field.length - c.typed.length) : field;
+      var key = function(kind, value) { steps.push(function() { page.send(kind, value); }); };
+      var back = function(count) { for (var i = 0; i < count; ++i) key(page.KEY_DOWN, 'Backspace'); };
+      var same = page.samePrefix(c.typed, now);
+      if (field === c.base + c.typed) {
+        back(c.typed.length - same);
+        c.typed = c.typed.slice(0, same);
+      } else {
+        var kept = page.samePrefix(field, c.base);
+        back(field.length - kept);
+        Array.from(c.base.slice(kept)).forEach(function(character) { key(page.TEXT, character); });
+        c.typed = '';
+      }
+      Array.from(now.slice(c.typed.length)).forEach(function(character) { key(page.TEXT, character); });
+      c.typed = now;
+      page.held.unshift.apply(page.held, steps);
+      page.release();
     },
 
     // A paste types the clipboard's text up to its first line break, as a one-line text box takes it.
@@ -301,6 +402,7 @@ var ZhqPageLibrary = {
         finished = true;
         if (timer !== null) clearTimeout(timer);
         page.wake = null;
+        page.waiting = false;
         wakeUp();
       }
       // A timer takes whole milliseconds and drops the fraction: rounded up, it never comes before the
@@ -312,6 +414,11 @@ var ZhqPageLibrary = {
         timer = null;
         if (performance.now() >= deadline) finish();
         else arm();
+      }
+      // Waiting for input, the program has acted on every key it took: what the page held back may go on.
+      if (wake_on_input) {
+        page.waiting = true;
+        page.release();
       }
       if (!wake_on_input) {
         arm();

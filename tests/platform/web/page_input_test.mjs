@@ -72,6 +72,52 @@ const cases = {
     },
     field: 'helps',
   },
+  // The nick's field takes 22 letters: past them each letter replaces the last, as typing key by key does.
+  ...Object.fromEntries([
+    ['a composition that shrinks and grows again', 'A', [['start', ''], ['update', 'abc'], ['update', 'a'],
+                                                         ['update', 'ax'], ['end', 'axe']], 'Aaxe'],
+    ['a composition replaced by a different word', 'A', [['start', ''], ['update', 'cat'], ['end', 'dog']], 'Adog'],
+    ['a composition that fills the field and then changes', 'abcdefghijklmnopqrst',
+     [['start', ''], ['update', 't'], ['update', 'te'], ['update', 'teh'], ['update', 'the'], ['end', 'then']],
+     'abcdefghijklmnopqrsttn'],
+    ['a composition over the end of a full field that shrinks', 'abcdefghijklmnopqrshel',
+     [['start', 'hel'], ['update', 'help'], ['update', 'he'], ['end', 'hex']], 'abcdefghijklmnopqrshex'],
+  ].map(([name, typed, steps, field]) => [name, {
+    async act(page) {
+      await page.type(typed);
+      await expectField(page, typed);
+      await page.evaluate(compose, steps);
+    },
+    field,
+  }])),
+  'a composition in a one-letter field that shrinks': {
+    async act(page) {
+      await page.press('Enter');
+      await nextQuestion(page);
+      await page.evaluate(compose, [['start', ''], ['update', 'j'], ['update', 'jo'], ['end', 'j']]);
+    },
+    field: 'J',
+  },
+  'Enter during a composition: what follows it goes to the next field': {
+    async act(page) {
+      await page.type('Al');
+      await page.evaluate(compose, [['start', ''], ['update', 'J'], ['update', 'Jo']]);
+      await page.press('Enter');
+      await nextQuestion(page);
+      await page.evaluate(compose, [['update', 'Jos'], ['end', 'Jos']]);
+    },
+    field: 'S',
+  },
+  'Cancel during a composition ends the program, and what follows types nothing': {
+    async act(page) {
+      await page.type('Al');
+      await page.evaluate(compose, [['start', ''], ['update', 'Jo']]);
+      await page.evaluate(() => document.getElementById('cancel').click());
+      await waitFor(page, 'the end', () => document.documentElement.dataset.stage === 'ended');
+      await page.evaluate(compose, [['update', 'J'], ['end', 'Jose']]);
+    },
+    field: 'AlJo',
+  },
   'a composed letter the field drops leaves what is before it': {
     async act(page) {
       await page.type('Jos');
