@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libpng-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-apps x11-utils libx11-dev libxfixes-dev openbox imagemagick bc
+  xvfb xauth xdotool x11-apps x11-utils libx11-dev libxfixes-dev openbox imagemagick bc
   # the validators of the installed desktop entry and AppStream metainfo
   appstream desktop-file-utils
   # the manual page rendered as a reader sees it (make check), and the formatting of changed lines

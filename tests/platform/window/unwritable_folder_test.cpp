@@ -15,7 +15,17 @@ class InAFolderThatCannotBeWritten : public InAWindow {
     bool traced() const override { return false; }  // the trace could not be written there either
     void prepare(ProgramStart& start) override {
         ASSERT_EQ(chmod(m_directory.c_str(), 0555), 0);
-        if (geteuid() == 0) start.user = 65534;  // root may write anywhere: the program runs as nobody
+        if (geteuid() != 0) return;
+        // Root may write anywhere: the program runs as nobody, who cannot reach a build under a folder that
+        // only its owner may enter (root's home, say).
+        start.user = 65534;
+        ProgramStart version = start;
+        version.arguments = {"--version"};
+        SpawnedProgram probe(version);
+        if (!probe.started() || probe.wait_for_exit(30s) != 0) {
+            GTEST_SKIP() << "nobody (65534), who runs the program here since root may write anywhere, cannot run "
+                         << start.program.string();
+        }
     }
 };
 

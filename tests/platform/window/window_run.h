@@ -207,6 +207,7 @@ protected:
         }
         ProgramStart start = program_in_window(arguments, m_directory);
         prepare(start);
+        if (IsSkipped() || HasFatalFailure()) return;
         m_program = std::make_unique<SpawnedProgram>(start);
         constexpr auto window_timeout = 30s;
         auto const window = find_window(window_timeout);
