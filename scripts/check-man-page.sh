@@ -8,7 +8,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 page=${1:-$top}
-[ -d "$page" ] && page=$page/share/zhqapp.1
+[ -d "$page" ] && page=$page/share/zhqapp.1.in
 
 words() { LC_ALL=C grep -oE '[A-Za-z0-9]+' | LC_ALL=C sort | uniq -c; }
 

@@ -9,9 +9,7 @@
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 DEST" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
-# The last entry's date, as dpkg-parsechangelog's Timestamp gives it, without needing dpkg-dev.
-trailer=$(sed -n 's/^ -- .*>  \(.*\)$/\1/p' "$root/debian/changelog" | head -1)
-changelog_time=$(date -d "$trailer" +%s)
+changelog_time=$(bash "$root/scripts/release-info.sh" epoch)
 
 source_files() {
   if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&

@@ -162,7 +162,7 @@ int run_command_line(int argc, char** argv) {
     formatter->column_width(help_column);
     app.formatter(formatter);
     app.set_help_flag("-h,--help", "Show this help and end");
-    app.set_version_flag("--version", "zhqapp 1.0", "Show the version and end");
+    app.set_version_flag("--version", "zhqapp " ZHQ_VERSION, "Show the version and end");
     auto* fullscreen = app.add_flag("--fullscreen", options.window.fullscreen, "Open the window full screen");
     auto* scale = app.add_option("--scale", options.window.scale,
                                  "Open the window at N x (320x240), N from 1 to 16,\n"
