@@ -3,11 +3,17 @@
 //                           (so a test sees that, and when, it began)
 //   ZHQ_FSYNC_SECONDS=N     and then takes N seconds, whatever signals come meanwhile
 //   ZHQ_NO_TMPFILE=1        the file system cannot make unnamed files (O_TMPFILE), as many cannot
-//   ZHQ_CLOSE_FAILS=NAME    the close of a file called NAME says EIO, as a network disk's may, once it has closed
+//   ZHQ_CLOSE_FAILS=NAME    the close of a file called NAME (or of the temporary that is to replace it) says
+//                           EIO, as a network disk's may, once it has closed; through close() and through
+//                           syscall(SYS_close), which Node's libuv calls
+//   ZHQ_CLOSE_ERROR=N       and says errno N instead
+//   ZHQ_RENAME_FAILS=N      each rename says errno N and renames nothing
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,8 +40,7 @@ void before_sync(int synced) {
     }
     if (char const* seconds = std::getenv("ZHQ_FSYNC_SECONDS")) {
         timespec left{std::atoi(seconds), 0};
-        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-        }
+        while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
     }
 }
 
@@ -49,7 +54,15 @@ int opened(Real real, char const* path, int flags, va_list arguments) {
     return real(path, flags, mode);
 }
 
-// Whether the descriptor is open on a file whose name is the one ZHQ_CLOSE_FAILS gives.
+// Whether a directory entry is the file NAME or a temporary of its own, ".NAME.XXXXXX".
+bool names_the_file(char const* entry, char const* name) {
+    std::size_t const length = std::strlen(name);
+    if (std::strcmp(entry, name) == 0) return true;
+    return entry[0] == '.' && std::strncmp(entry + 1, name, length) == 0 && entry[length + 1] == '.';
+}
+
+// Whether the descriptor is open on the file that ZHQ_CLOSE_FAILS names, by its own name, or by the name in
+// its directory that an unnamed file (O_TMPFILE) was given.
 bool close_fails(int descriptor) {
     char const* name = std::getenv("ZHQ_CLOSE_FAILS");
     if (!name) return false;
@@ -59,8 +72,24 @@ bool close_fails(int descriptor) {
     ssize_t const length = readlink(link, target, sizeof target - 1);
     if (length <= 0) return false;
     target[length] = '\0';
-    char const* slash = std::strrchr(target, '/');
-    return std::strcmp(slash ? slash + 1 : target, name) == 0;
+    char* slash = std::strrchr(target, '/');
+    if (names_the_file(slash ? slash + 1 : target, name)) return true;
+    struct stat file {};
+    if (!slash || fstat(descriptor, &file) != 0 || !S_ISREG(file.st_mode)) return false;
+    *slash = '\0';
+    DIR* directory = opendir(slash == target ? "/" : target);
+    if (!directory) return false;
+    bool found = false;
+    while (dirent const* entry = readdir(directory)) {
+        if (entry->d_ino == file.st_ino && names_the_file(entry->d_name, name)) found = true;
+    }
+    closedir(directory);
+    return found;
+}
+
+int close_error() {
+    char const* error = std::getenv("ZHQ_CLOSE_ERROR");
+    return error ? std::atoi(error) : EIO;
 }
 
 }  // namespace
@@ -72,8 +101,31 @@ int close(int descriptor) {
     bool const fails = close_fails(descriptor);
     int const closed = real(descriptor);
     if (closed != 0 || !fails) return closed;
-    errno = EIO;
+    errno = close_error();
     return -1;
+}
+
+long syscall(long number, ...) {
+    static auto const real = reinterpret_cast<long (*)(long, ...)>(dlsym(RTLD_NEXT, "syscall"));
+    va_list arguments;
+    va_start(arguments, number);
+    long passed[6];
+    for (long& argument : passed) argument = va_arg(arguments, long);
+    va_end(arguments);
+    bool const fails = number == SYS_close && close_fails(static_cast<int>(passed[0]));
+    long const result = real(number, passed[0], passed[1], passed[2], passed[3], passed[4], passed[5]);
+    if (result != 0 || !fails) return result;
+    errno = close_error();
+    return -1;
+}
+
+int rename(char const* from, char const* to) {
+    static auto const real = reinterpret_cast<int (*)(char const*, char const*)>(dlsym(RTLD_NEXT, "rename"));
+    if (char const* error = std::getenv("ZHQ_RENAME_FAILS")) {
+        errno = std::atoi(error);
+        return -1;
+    }
+    return real(from, to);
 }
 
 int fsync(int descriptor) {
