@@ -4,10 +4,12 @@
 //   ZHQ_FSYNC_SECONDS=N     and then takes N seconds, whatever signals come meanwhile
 //   ZHQ_NO_TMPFILE=1        the file system cannot make unnamed files (O_TMPFILE), as many cannot
 //   ZHQ_CLOSE_FAILS=NAME    the close of a file called NAME (or of the temporary that is to replace it) says
-//                           EIO, as a network disk's may, once it has closed; through close() and through
-//                           syscall(SYS_close), which Node's libuv calls
-//   ZHQ_CLOSE_ERROR=N       and says errno N instead
-//   ZHQ_RENAME_FAILS=N      each rename says errno N and renames nothing
+//                           the error, as a network disk's may, once it has closed; through close() and
+//                           through syscall(SYS_close), which Node's libuv calls
+//   ZHQ_OPEN_FAILS=NAME     opening a file called NAME (or a temporary of its own) says the error
+//   ZHQ_WRITE_FAILS=NAME    each write to that file says the error and writes nothing
+//   ZHQ_RENAME_FAILS=1      each rename says the error and renames nothing
+//   ZHQ_FAILS_WITH=N        the error (errno) that those say: EIO unless set
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -44,14 +46,9 @@ void before_sync(int synced) {
     }
 }
 
-template <typename Real>
-int opened(Real real, char const* path, int flags, va_list arguments) {
-    mode_t const mode = (flags & (O_CREAT | __O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
-    if ((flags & __O_TMPFILE) == __O_TMPFILE && std::getenv("ZHQ_NO_TMPFILE")) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    return real(path, flags, mode);
+int failure_error() {
+    char const* error = std::getenv("ZHQ_FAILS_WITH");
+    return error ? std::atoi(error) : EIO;
 }
 
 // Whether a directory entry is the file NAME or a temporary of its own, ".NAME.XXXXXX".
@@ -61,10 +58,27 @@ bool names_the_file(char const* entry, char const* name) {
     return entry[0] == '.' && std::strncmp(entry + 1, name, length) == 0 && entry[length + 1] == '.';
 }
 
-// Whether the descriptor is open on the file that ZHQ_CLOSE_FAILS names, by its own name, or by the name in
+template <typename Real>
+int opened(Real real, char const* path, int flags, va_list arguments) {
+    mode_t const mode = (flags & (O_CREAT | __O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
+    if ((flags & __O_TMPFILE) == __O_TMPFILE && std::getenv("ZHQ_NO_TMPFILE")) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    if (char const* name = std::getenv("ZHQ_OPEN_FAILS")) {
+        char const* slash = std::strrchr(path, '/');
+        if (names_the_file(slash ? slash + 1 : path, name)) {
+            errno = failure_error();
+            return -1;
+        }
+    }
+    return real(path, flags, mode);
+}
+
+// Whether the descriptor is open on the file that the variable names, by its own name, or by the name in
 // its directory that an unnamed file (O_TMPFILE) was given.
-bool close_fails(int descriptor) {
-    char const* name = std::getenv("ZHQ_CLOSE_FAILS");
+bool fails_on(int descriptor, char const* variable) {
+    char const* name = std::getenv(variable);
     if (!name) return false;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
@@ -87,21 +101,32 @@ bool close_fails(int descriptor) {
     return found;
 }
 
-int close_error() {
-    char const* error = std::getenv("ZHQ_CLOSE_ERROR");
-    return error ? std::atoi(error) : EIO;
-}
-
 }  // namespace
 
 extern "C" {
 
 int close(int descriptor) {
     static auto const real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
-    bool const fails = close_fails(descriptor);
+    bool const fails = fails_on(descriptor, "ZHQ_CLOSE_FAILS");
     int const closed = real(descriptor);
     if (closed != 0 || !fails) return closed;
-    errno = close_error();
+    errno = failure_error();
+    return -1;
+}
+
+ssize_t write(int descriptor, void const* bytes, size_t size) {
+    static auto const real = reinterpret_cast<ssize_t (*)(int, void const*, size_t)>(dlsym(RTLD_NEXT, "write"));
+    if (!fails_on(descriptor, "ZHQ_WRITE_FAILS")) return real(descriptor, bytes, size);
+    errno = failure_error();
+    return -1;
+}
+
+// Node writes a file at its position.
+ssize_t pwrite64(int descriptor, void const* bytes, size_t size, off64_t offset) {
+    static auto const real =
+        reinterpret_cast<ssize_t (*)(int, void const*, size_t, off64_t)>(dlsym(RTLD_NEXT, "pwrite64"));
+    if (!fails_on(descriptor, "ZHQ_WRITE_FAILS")) return real(descriptor, bytes, size, offset);
+    errno = failure_error();
     return -1;
 }
 
@@ -112,17 +137,17 @@ long syscall(long number, ...) {
     long passed[6];
     for (long& argument : passed) argument = va_arg(arguments, long);
     va_end(arguments);
-    bool const fails = number == SYS_close && close_fails(static_cast<int>(passed[0]));
+    bool const fails = number == SYS_close && fails_on(static_cast<int>(passed[0]), "ZHQ_CLOSE_FAILS");
     long const result = real(number, passed[0], passed[1], passed[2], passed[3], passed[4], passed[5]);
     if (result != 0 || !fails) return result;
-    errno = close_error();
+    errno = failure_error();
     return -1;
 }
 
 int rename(char const* from, char const* to) {
     static auto const real = reinterpret_cast<int (*)(char const*, char const*)>(dlsym(RTLD_NEXT, "rename"));
-    if (char const* error = std::getenv("ZHQ_RENAME_FAILS")) {
-        errno = std::atoi(error);
+    if (std::getenv("ZHQ_RENAME_FAILS")) {
+        errno = failure_error();
         return -1;
     }
     return real(from, to);
