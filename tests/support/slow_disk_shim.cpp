@@ -3,11 +3,19 @@
 //                           (so a test sees that, and when, it began)
 //   ZHQ_FSYNC_SECONDS=N     and then takes N seconds, whatever signals come meanwhile
 //   ZHQ_NO_TMPFILE=1        the file system cannot make unnamed files (O_TMPFILE), as many cannot
-//   ZHQ_CLOSE_FAILS=NAME    the close of a file called NAME says EIO, as a network disk's may, once it has closed
+//   ZHQ_CLOSE_FAILS=NAME    the close of a file called NAME (or of the temporary that is to replace it) says
+//                           the error, as a network disk's may, once it has closed; through close() and
+//                           through syscall(SYS_close), which Node's libuv calls
+//   ZHQ_OPEN_FAILS=NAME     opening a file called NAME (or a temporary of its own) says the error
+//   ZHQ_WRITE_FAILS=NAME    each write to that file says the error and writes nothing
+//   ZHQ_RENAME_FAILS=1      each rename says the error and renames nothing
+//   ZHQ_FAILS_WITH=N        the error (errno) that those say: EIO unless set
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,9 +42,20 @@ void before_sync(int synced) {
     }
     if (char const* seconds = std::getenv("ZHQ_FSYNC_SECONDS")) {
         timespec left{std::atoi(seconds), 0};
-        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-        }
+        while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
     }
+}
+
+int failure_error() {
+    char const* error = std::getenv("ZHQ_FAILS_WITH");
+    return error ? std::atoi(error) : EIO;
+}
+
+// Whether a directory entry is the file NAME or a temporary of its own, ".NAME.XXXXXX".
+bool names_the_file(char const* entry, char const* name) {
+    std::size_t const length = std::strlen(name);
+    if (std::strcmp(entry, name) == 0) return true;
+    return entry[0] == '.' && std::strncmp(entry + 1, name, length) == 0 && entry[length + 1] == '.';
 }
 
 template <typename Real>
@@ -46,12 +65,20 @@ int opened(Real real, char const* path, int flags, va_list arguments) {
         errno = EOPNOTSUPP;
         return -1;
     }
+    if (char const* name = std::getenv("ZHQ_OPEN_FAILS")) {
+        char const* slash = std::strrchr(path, '/');
+        if (names_the_file(slash ? slash + 1 : path, name)) {
+            errno = failure_error();
+            return -1;
+        }
+    }
     return real(path, flags, mode);
 }
 
-// Whether the descriptor is open on a file whose name is the one ZHQ_CLOSE_FAILS gives.
-bool close_fails(int descriptor) {
-    char const* name = std::getenv("ZHQ_CLOSE_FAILS");
+// Whether the descriptor is open on the file that the variable names, by its own name, or by the name in
+// its directory that an unnamed file (O_TMPFILE) was given.
+bool fails_on(int descriptor, char const* variable) {
+    char const* name = std::getenv(variable);
     if (!name) return false;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
@@ -59,8 +86,19 @@ bool close_fails(int descriptor) {
     ssize_t const length = readlink(link, target, sizeof target - 1);
     if (length <= 0) return false;
     target[length] = '\0';
-    char const* slash = std::strrchr(target, '/');
-    return std::strcmp(slash ? slash + 1 : target, name) == 0;
+    char* slash = std::strrchr(target, '/');
+    if (names_the_file(slash ? slash + 1 : target, name)) return true;
+    struct stat file {};
+    if (!slash || fstat(descriptor, &file) != 0 || !S_ISREG(file.st_mode)) return false;
+    *slash = '\0';
+    DIR* directory = opendir(slash == target ? "/" : target);
+    if (!directory) return false;
+    bool found = false;
+    while (dirent const* entry = readdir(directory)) {
+        if (entry->d_ino == file.st_ino && names_the_file(entry->d_name, name)) found = true;
+    }
+    closedir(directory);
+    return found;
 }
 
 }  // namespace
@@ -69,11 +107,50 @@ extern "C" {
 
 int close(int descriptor) {
     static auto const real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
-    bool const fails = close_fails(descriptor);
+    bool const fails = fails_on(descriptor, "ZHQ_CLOSE_FAILS");
     int const closed = real(descriptor);
     if (closed != 0 || !fails) return closed;
-    errno = EIO;
+    errno = failure_error();
     return -1;
+}
+
+ssize_t write(int descriptor, void const* bytes, size_t size) {
+    static auto const real = reinterpret_cast<ssize_t (*)(int, void const*, size_t)>(dlsym(RTLD_NEXT, "write"));
+    if (!fails_on(descriptor, "ZHQ_WRITE_FAILS")) return real(descriptor, bytes, size);
+    errno = failure_error();
+    return -1;
+}
+
+// Node writes a file at its position.
+ssize_t pwrite64(int descriptor, void const* bytes, size_t size, off64_t offset) {
+    static auto const real =
+        reinterpret_cast<ssize_t (*)(int, void const*, size_t, off64_t)>(dlsym(RTLD_NEXT, "pwrite64"));
+    if (!fails_on(descriptor, "ZHQ_WRITE_FAILS")) return real(descriptor, bytes, size, offset);
+    errno = failure_error();
+    return -1;
+}
+
+long syscall(long number, ...) {
+    static auto const real = reinterpret_cast<long (*)(long, ...)>(dlsym(RTLD_NEXT, "syscall"));
+    va_list arguments;
+    va_start(arguments, number);
+    long passed[6];
+    for (long& argument : passed) argument = va_arg(arguments, long);
+    va_end(arguments);
+    bool const fails = number == SYS_close && fails_on(static_cast<int>(passed[0]), "ZHQ_CLOSE_FAILS");
+    long const result = real(number, passed[0], passed[1], passed[2], passed[3], passed[4], passed[5]);
+    if (result != 0 || !fails) return result;
+    errno = failure_error();
+    return -1;
+}
+
+int rename(char const* from, char const* to) {
+    static auto const real = reinterpret_cast<int (*)(char const*, char const*)>(dlsym(RTLD_NEXT, "rename"));
+    if (std::getenv("ZHQ_RENAME_FAILS")) {
+        errno = failure_error();
+        return -1;
+    }
+    return real(from, to);
 }
 
 int fsync(int descriptor) {

@@ -48,8 +48,6 @@ void the_programs_own_failure_comes_first(Scene const& scene) {
     EXPECT_TRUE(run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
 }
 
-constexpr char const* node_close_unreached = "the shim's failing close does not reach the close of Node's own files";
-
 // The trace's last step, its close, fails (as a network disk's may): said in one line, and code 4 only where the
 // run had no code of its own to keep.
 void a_trace_whose_close_fails(Scene const& scene) {
@@ -208,8 +206,7 @@ void closed_standard_descriptors(Scene const& scene) {
 void outputs_that_can_never_be_written_are_refused_first(Scene const& scene) {
     SmallDisk const disk("nothing-lost-read-only", 64 * 1024);
     std::string const long_name(256, 'a');
-    // The C libraries of the two builds word the reason each its own way.
-    std::string const too_long = scene.build == Build::native ? "File name too long" : "Filename too long";
+    std::string const too_long = "File name too long";
     struct Row {
         std::vector<std::string> arguments;
         std::string message;
@@ -274,7 +271,7 @@ FaultCases const cases = {
     {"TraceIsEmptiedFirst", nullptr, trace_is_emptied_first},
     {"HelpAndVersionIntoAFullDevice", nullptr, help_and_version_into_a_full_device},
     {"TheProgramsOwnFailureComesFirst", nullptr, the_programs_own_failure_comes_first},
-    {"ATraceWhoseCloseFailsKeepsTheRunsOwnCode", node_close_unreached, a_trace_whose_close_fails},
+    {"ATraceWhoseCloseFailsKeepsTheRunsOwnCode", nullptr, a_trace_whose_close_fails},
     {"AnEmptyScreenDumpNameIsRefusedBeforeTheRun", nullptr, an_empty_screen_dump_name_is_refused_before_the_run},
     {"AFailedApplicationSaysWhichFileAndWhy", nullptr, a_failed_application_says_which_file_and_why},
     {"AnOutputThatCannotBeWrittenEndsWithCode4", nullptr, an_output_that_cannot_be_written_ends_with_code_4},
