@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "platform/outputs/standard_streams.h"
+#include "platform/window/gpu_check.h"
 #include "platform/window/window_renderer_painter.h"
 #include "platform/window/window_surface_painter.h"
-#include "platform/window/x_errors.h"
 #include "window_icon.h"  // drawn at build time: window_icon_size, window_icon_pixels
 
 namespace {
@@ -48,7 +48,7 @@ void name_the_desktop_entry() {
 // Starts SDL's video on a driver that shows something. Left to itself SDL would fall back to drivers that draw
 // nowhere, and the user would see nothing; a driver named in SDL_VIDEODRIVER is taken as it is.
 void start_video() {
-    ignore_messages_to_closed_windows();
+    XWindowWatch::prepare_for_video();
     if (is_set("SDL_VIDEODRIVER")) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) unavailable("SDL cannot start its video");
         return;
@@ -156,7 +156,7 @@ WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_
     }
     // After the painter: a renderer may have made the window again, without the hints given to the first.
     SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);
-    watch_x_window();
+    m_system.emplace(m_window);
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<std::uint32_t*>(window_icon_pixels), window_icon_size, window_icon_size, 32,
             window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888)) {
@@ -168,7 +168,14 @@ WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_
 }
 
 WindowScreen::~WindowScreen() {
+    if (m_system->display_lost()) {
+        // Every call on the dead connection fails, and SDL's teardown would wait for the server's answers: what
+        // SDL holds is left to the process's end, which comes next.
+        static_cast<void>(m_painter.release());
+        return;
+    }
     m_painter.reset();
+    m_system->before_destruction();
     SDL_DestroyWindow(m_window);
     SDL_Quit();
 }
@@ -185,39 +192,13 @@ void WindowScreen::show_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE 
 
 void WindowScreen::set_title(std::string const& title) { SDL_SetWindowTitle(m_window, title.c_str()); }
 
-void WindowScreen::watch_x_window() {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    m_x_window = info.info.x11.window;
-    watch_for_destruction(m_x_window);
-    // For the X server's word that the window was destroyed, or is wholly covered by other windows.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(info.info.x11.display, m_x_window, &attributes)) {
-        XSelectInput(info.info.x11.display, m_x_window, attributes.your_event_mask | VisibilityChangeMask);
-    }
-#endif
-}
+bool WindowScreen::destroyed() const { return m_system->destroyed(); }
 
-bool WindowScreen::destroyed() const { return window_destroyed(); }
-
-void WindowScreen::take_system_event(SDL_SysWMmsg const& message) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (message.subsystem != SDL_SYSWM_X11) return;
-    XEvent const& event = message.msg.x11.event;
-    if (event.type == DestroyNotify && event.xdestroywindow.window == m_x_window) note_window_destroyed();
-    if (event.type == VisibilityNotify && event.xvisibility.window == m_x_window) {
-        m_covered = event.xvisibility.state == VisibilityFullyObscured;
-    }
-#else
-    (void)message;
-#endif
-}
+void WindowScreen::take_system_event(SDL_SysWMmsg const& message) { m_system->take_system_event(message); }
 
 bool WindowScreen::seen() const {
-    return !m_covered && (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+    return !m_system->covered() && !m_system->destroyed() &&
+           (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 void WindowScreen::note_display_refresh() {

@@ -208,6 +208,8 @@ void XSession::stop() {
     unsetenv("DISPLAY");
 }
 
+void XSession::kill_server() { m_server.stop(SIGKILL); }
+
 std::string XSession::report() {
     std::string text = "the X server (Xvfb on " + m_display + "): " + m_server.state() + "; it said:\n" +
                        indented_output(m_log_directory / "Xvfb.log");

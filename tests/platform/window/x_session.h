@@ -55,6 +55,8 @@ public:
     // windows on the display.
     std::string report();
 
+    void kill_server();  // as a crash ends it: every client's connection cut at once
+
 private:
     void stop();
 
