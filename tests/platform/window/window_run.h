@@ -177,6 +177,9 @@ inline std::vector<std::string> lines_starting(std::string const& text, std::str
     return found;
 }
 
+// Where each run's working directory is made: a name of a known length, on every machine.
+constexpr char const* short_temporary_root = "/tmp";
+
 // One run of the program in a window of its own, with a trace to see what it read and a dump of its last
 // text screen, in a working directory of its own.
 class InAWindow : public ::testing::Test {
@@ -189,9 +192,10 @@ protected:
         if (window_manager() == WindowManager::openbox && !shell_succeeds("command -v openbox >/dev/null 2>&1")) {
             GTEST_SKIP() << "this test needs the openbox window manager; scripts/setup.sh installs it";
         }
-        // Short, so that the prompt and the command fit on one line of the text screen.
+        // Short, so that the prompt and the command fit on one row of the text screen, as the rows the tests read
+        // expect: under /tmp itself, whatever TMPDIR names, which may be long.
         static int runs = 0;
-        m_directory = std::filesystem::temp_directory_path() /
+        m_directory = std::filesystem::path(short_temporary_root) /
                       ("zhqw-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + directory_suffix());
         std::filesystem::remove_all(m_directory);
         std::filesystem::create_directories(m_directory);
