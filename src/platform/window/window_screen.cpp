@@ -74,22 +74,35 @@ int default_scale(SDL_Rect const& usable) {
     return std::max(1, std::min(3 * usable.w / (4 * window_unit_width), 3 * usable.h / (4 * window_unit_height)));
 }
 
-// The size asked for (or the default), made smaller while it does not fit on the desktop. A size asked for
-// that does not fit is said on standard error.
+// The largest scale up to this one at which the window, with a frame of this width and height around it, fits
+// on the desktop's usable part.
+int fitting_scale(int scale, SDL_Rect const& usable, int frame_width, int frame_height) {
+    while (scale > 1 && (scale * window_unit_width + frame_width > usable.w ||
+                         scale * window_unit_height + frame_height > usable.h)) {
+        --scale;
+    }
+    return scale;
+}
+
+// The size asked for (or the default), made smaller while it does not fit on the desktop, before the window
+// manager has put a frame around it.
 int opening_scale(WindowOptions const& options) {
     SDL_Rect usable;
     bool const known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     if (options.scale <= 0) return known ? default_scale(usable) : 3;  // 960x720 where the desktop is not known
     if (!known) return options.scale;
-    int scale = options.scale;
-    while (scale > 1 && (scale * window_unit_width > usable.w || scale * window_unit_height > usable.h)) --scale;
-    if (scale < options.scale) {
-        standard_error() << "zhqapp: --scale " << options.scale << " (" << options.scale * window_unit_width << "x"
-                  << options.scale * window_unit_height << ") does not fit on the desktop (" << usable.w << "x"
-                  << usable.h << "); opening at --scale " << scale << " (" << scale * window_unit_width << "x"
-                  << scale * window_unit_height << ")\n";
-    }
-    return scale;
+    return fitting_scale(options.scale, usable, 0, 0);
+}
+
+// A size asked for that does not fit is said on standard error, once the window's frame is counted.
+void say_scale_taken(int asked, int scale) {
+    if (asked <= 0 || scale >= asked) return;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    standard_error() << "zhqapp: --scale " << asked << " (" << asked * window_unit_width << "x"
+                     << asked * window_unit_height << ") does not fit on the desktop (" << usable.w << "x" << usable.h
+                     << ") with the window's frame; opening at --scale " << scale << " (" << scale * window_unit_width
+                     << "x" << scale * window_unit_height << ")\n";
 }
 
 // Whether the renderer draws on a GPU. SDL counts every OpenGL renderer as accelerated, even when Mesa draws it
@@ -163,8 +176,27 @@ WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_
         SDL_SetWindowIcon(m_window, icon);
         SDL_FreeSurface(icon);
     }
+    say_scale_taken(options.scale, fit_with_frame(scale));
     note_display_refresh();
     if (m_fullscreen) show_pointer(false);
+}
+
+// Once shown, the window has the frame its window manager drew around it, which must fit on the desktop too, or
+// its edge would lie off the screen.
+int WindowScreen::fit_with_frame(int scale) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_PumpEvents();  // the window manager's word on the frame, as it came
+    SDL_Rect usable;
+    if (m_fullscreen || SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0 ||
+        SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return scale;
+    }
+    int const fitting = fitting_scale(scale, usable, left + right, top + bottom);
+    if (fitting < scale) {
+        SDL_SetWindowSize(m_window, fitting * window_unit_width, fitting * window_unit_height);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    return fitting;
 }
 
 WindowScreen::~WindowScreen() {

@@ -45,6 +45,7 @@ public:
 
 private:
     static std::int64_t now_ns();
+    int fit_with_frame(int scale);  // the scale the window keeps
     void paint();
 
     SDL_Window* m_window = nullptr;

@@ -218,7 +218,9 @@ protected:
         ASSERT_TRUE(window) << "no window appeared in " << window_timeout.count() << " s\n"
                             << program_report(*m_program) << m_x->report();
         m_window = *window;
-        // Every look at the picture assumes the size the window opens at: a wrong one fails here, saying so.
+        // Every look at the picture assumes the size the window opens at: a wrong one fails here, saying so. The
+        // window may take a moment to come to it, where it is made smaller to fit with its frame.
+        wait_until([&] { return window_size(m_window) == opening_size(); }, 5s, x_poll_interval);
         WindowSize const size = window_size(m_window);
         ASSERT_EQ(size, opening_size()) << "the window opened at " << size.width << "x" << size.height << " on a "
                                         << screen_size() << " screen, not at " << opening_size().width << "x"

@@ -113,6 +113,13 @@ struct WindowSize {
 inline void PrintTo(WindowSize const& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 WindowSize window_size(std::string const& window);
 
+// Where the window's frame lies on the screen, its edges included (right and bottom just past it), as the window
+// manager says it drew it (_NET_FRAME_EXTENTS); nothing without a window manager.
+struct ScreenArea {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+std::optional<ScreenArea> frame_on_screen(std::string const& window);
+
 // Whether the mouse pointer shows nothing where it stands (as over a window that hid it), as X draws it now.
 bool pointer_invisible();
 
