@@ -200,6 +200,9 @@ protected:
         std::filesystem::remove_all(m_directory);
         std::filesystem::create_directories(m_directory);
         m_x = std::make_unique<XSession>(window_manager(), m_directory, screen_size());
+        if (!keyboard_layout().empty()) {
+            ASSERT_TRUE(shell_succeeds("setxkbmap " + keyboard_layout())) << "setxkbmap cannot set the layout";
+        }
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<std::string> arguments;
@@ -234,6 +237,7 @@ protected:
     virtual void prepare(ProgramStart&) {}        // just before the program starts
     virtual std::string directory_suffix() const { return {}; }
     virtual WindowManager window_manager() const { return WindowManager::none; }
+    virtual std::string keyboard_layout() const { return {}; }  // the X server's own when empty
     virtual bool started_from_home() const { return false; }         // the working directory is the user's HOME
     virtual std::string screen_size() const { return "1280x1024"; }  // the X screen's, in pixels
     virtual WindowSize opening_size() const { return {960, 720}; }

@@ -227,7 +227,7 @@ std::string XSession::report() {
 
 ProgramStart program_in_window(std::vector<std::string> const& arguments, std::filesystem::path const& directory) {
     ProgramStart start{ZHQAPP_BINARY, arguments, directory, directory};
-    start.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    start.environment = {std::string("ASAN_OPTIONS=detect_leaks=0:suppressions=") + ZHQ_SDL_ASAN_SUPPRESSIONS};
     return start;
 }
 

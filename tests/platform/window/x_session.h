@@ -69,7 +69,8 @@ private:
 // The program started in its directory, in this process's environment, with its standard output and error in
 // the files out and err there. X's libraries, unloaded when SDL shuts down, leave blocks behind that a
 // sanitizer build's leak checker cannot name, so it does not look for leaks; the program's own code is
-// leak-checked by the headless tests.
+// leak-checked by the headless tests. A read past a buffer inside SDL's own code is SDL's, and let pass
+// (sdl.asan-suppressions).
 ProgramStart program_in_window(std::vector<std::string> const& arguments, std::filesystem::path const& directory);
 
 // For a failing test: whether the program still runs or how it ended, and its standard error.
