@@ -3,17 +3,21 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include "platform/outputs/standard_streams.h"
 #include "platform/window/x_errors.h"
 
 namespace {
 
 bool g_display_lost = false;
+Display* g_window_display = nullptr;  // the connection the window lives on, once it is open
 
-// Xlib calls these when the connection to the server is lost. The first would have said so and ended the
+// Xlib calls these when a connection to the server is lost. The first would have said so and ended the
 // program; the second, which Xlib lets return, leaves the connection dead, every later call on it failing at
-// once. The run then ends as the close button ends it, its outputs finished.
-int connection_lost(Display*) {
-    g_display_lost = true;
+// once. The run then ends as the close button ends it, its outputs finished. A connection lost before the
+// window is open (or one of SDL's own besides) still ends the program, as Xlib does, saying so.
+int connection_lost(Display* display) {
+    if (display && display == g_window_display) return 0;
+    standard_error() << "zhqapp: the connection to the X server " << XDisplayString(display) << " was lost\n";
     return 0;
 }
 void carry_on_without_display(Display*, void*) { g_display_lost = true; }
@@ -34,6 +38,7 @@ XWindowWatch::XWindowWatch(SDL_Window* window) {
     Display* const display = info.info.x11.display;
     m_display = display;
     m_id = info.info.x11.window;
+    g_window_display = display;
     XSetIOErrorExitHandler(display, carry_on_without_display, nullptr);
     expect_errors_about(m_id);
     // For the X server's word that the window was destroyed, or is wholly covered by other windows.
