@@ -16,7 +16,7 @@ Display* g_window_display = nullptr;  // the connection the window lives on, onc
 // once. The run then ends as the close button ends it, its outputs finished. A connection lost before the
 // window is open (or one of SDL's own besides) still ends the program, as Xlib does, saying so.
 int connection_lost(Display* display) {
-    if (display && display == g_window_display) return 0;
+    if (!display || display == g_window_display) return 0;
     standard_error() << "zhqapp: the connection to the X server " << XDisplayString(display) << " was lost\n";
     return 0;
 }
