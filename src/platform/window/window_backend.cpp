@@ -50,6 +50,21 @@ std::string home_folder() {
     return home ? home : "";
 }
 
+// A failure's reason with the home folder in the paths it names as ~, as a saved file's name is said: the home
+// folder itself, or a path in it, where a path starts (at the start or after a space) and ends or goes on with
+// a separator. Nothing changes where the home folder is not known, or is /.
+std::string home_as_tilde(std::string text, std::string home) {
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (home.size() < 2 || home.front() != '/') return text;
+    for (std::size_t at = text.find(home); at != std::string::npos; at = text.find(home, at + 1)) {
+        std::size_t const end = at + home.size();
+        bool const starts = at == 0 || text[at - 1] == ' ';
+        bool const ends = end == text.size() || text[end] == '/' || text[end] == ':' || text[end] == ' ';
+        if (starts && ends) text.replace(at, home.size(), "~");
+    }
+    return text;
+}
+
 // Started from a desktop's menu, standard error goes where nobody reads it: when the application cannot be
 // saved in the folder it will land in, the window says so before anything is typed. Empty when it can.
 std::string unwritable_folder_notice() {
@@ -181,8 +196,9 @@ private:
             said = "Screenshot saved as " + name;
             standard_error() << "zhqapp: saved " << name << '\n';
         } catch (OutputFailure const& error) {
-            said = std::string("No screenshot: ") + error.what();
-            standard_error() << "zhqapp: no screenshot: " << error.what() << '\n';
+            std::string const reason = home_as_tilde(error.what(), home_folder());
+            said = "No screenshot: " + reason;
+            standard_error() << "zhqapp: no screenshot: " << reason << '\n';
         }
         m_notice = utf8_to_cp437(said);
         m_notice_until = Clock::now() + notice_time;
