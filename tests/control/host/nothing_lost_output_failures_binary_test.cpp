@@ -74,6 +74,28 @@ void a_trace_whose_close_fails(Scene const& scene) {
     }
 }
 
+// The application's close fails after its last write: the run says so as for any application not written, and
+// leaves the name as it found it, with a file there or none.
+void an_application_whose_close_fails(Scene const& scene) {
+    for (bool const older : {false, true}) {
+        SCOPED_TRACE(older ? "over an older application" : "where nothing had the name");
+        fs::path const name = scene.directory / "zhq96-AB.app";
+        fs::remove(name);
+        if (older) write_text(name, "an older application\r\n");
+        Scene::Outcome const run =
+            scene.run(Launch({"--headless", "--keys", std::string(whole_application)},
+                             {"LD_PRELOAD=" ZHQ_SLOW_DISK_SHIM, "ZHQ_CLOSE_FAILS=zhq96-AB.app"}));
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.standard_error, headless_line(scene.build, name) + ": Input/output error\n");
+        EXPECT_TRUE(
+            run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
+        EXPECT_EQ(scene.entries(), older ? std::vector<std::string>{"zhq96-AB.app"} : std::vector<std::string>{});
+        if (older) {
+            EXPECT_EQ(read_file(name), "an older application\r\n");
+        }
+    }
+}
+
 void an_empty_screen_dump_name_is_refused_before_the_run(Scene const& scene) {
     Scene::Outcome const run =
         scene.run({{"--headless", "--keys", std::string(whole_application), "--screen-dump", ""}});
@@ -112,11 +134,14 @@ void an_output_that_cannot_be_written_ends_with_code_4(Scene const& scene) {
         // Read-only, as DOS marks a file: refused for root too, whichever output it is.
         {{"--trace", "read-only"}, "cannot write the trace file read-only: Permission denied", true},
         {{"--screen-dump", "read-only"}, "cannot write the screen dump read-only: Permission denied", true},
+        // The trace is written through a link: the file it reaches is the one the rule protects.
+        {{"--trace", "link-to-read-only"}, "cannot write the trace file link-to-read-only: Permission denied", true},
     };
     write_text(scene.directory / "a-file", "in the way\n");
     write_text(scene.directory / "read-only", "kept as it is\n");
     fs::permissions(scene.directory / "read-only",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_symlink("read-only", scene.directory / "link-to-read-only");
     for (Row const& row : rows) {
         SCOPED_TRACE(row.arguments[1]);
         fs::remove(scene.directory / "zhq96-AB.app");
@@ -239,6 +264,17 @@ void outputs_that_can_never_be_written_are_refused_first(Scene const& scene) {
     }
 }
 
+// The longest name a directory entry may have is taken, by each output a name is given to.
+void the_longest_names_are_taken(Scene const& scene) {
+    std::string const trace(255, 't'), dump(255, 'd');
+    Scene::Outcome const run =
+        scene.run({{"--headless", "--keys", std::string(whole_application), "--trace", trace, "--screen-dump", dump}});
+    EXPECT_EQ(run.code, 0) << run.standard_error;
+    EXPECT_EQ(scene.entries(), (std::vector<std::string>{dump, trace, "zhq96-AB.app"}));
+    EXPECT_TRUE(read_file(scene.directory / trace).ends_with("\nexit 0\n"));
+    EXPECT_NE(read_file(scene.directory / dump).find("DCC your application"), std::string::npos);
+}
+
 // Few open files allowed: the native build needs no more than its outputs; Node cannot start under 20, and says
 // so in one line instead of ending without a word.
 void few_open_files(Scene const& scene) {
@@ -275,12 +311,14 @@ FaultCases const cases = {
     {"HelpAndVersionIntoAFullDevice", nullptr, help_and_version_into_a_full_device},
     {"TheProgramsOwnFailureComesFirst", nullptr, the_programs_own_failure_comes_first},
     {"ATraceWhoseCloseFailsKeepsTheRunsOwnCode", node_close_unreached, a_trace_whose_close_fails},
+    {"AnApplicationWhoseCloseFailsIsNotLeft", node_close_unreached, an_application_whose_close_fails},
     {"AnEmptyScreenDumpNameIsRefusedBeforeTheRun", nullptr, an_empty_screen_dump_name_is_refused_before_the_run},
     {"AFailedApplicationSaysWhichFileAndWhy", nullptr, a_failed_application_says_which_file_and_why},
     {"AnOutputThatCannotBeWrittenEndsWithCode4", nullptr, an_output_that_cannot_be_written_ends_with_code_4},
     {"AFullDiskLeavesNothingHalfWritten", nullptr, a_full_disk_leaves_nothing_half_written},
     {"ClosedStandardDescriptorsTakeNoOutput", nullptr, closed_standard_descriptors},
     {"OutputsThatCanNeverBeWrittenAreRefusedFirst", nullptr, outputs_that_can_never_be_written_are_refused_first},
+    {"TheLongestNamesAreTaken", nullptr, the_longest_names_are_taken},
     {"FewOpenFiles", nullptr, few_open_files},
     {"AWorkingDirectoryDeeperThanAPath", nullptr, a_working_directory_deeper_than_a_path},
 };
