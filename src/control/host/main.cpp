@@ -20,6 +20,7 @@
 #include "platform/headless/key_file.h"
 #include "platform/headless/key_script.h"
 #include "platform/outputs/frame_recorder.h"
+#include "platform/outputs/memory_short.h"
 #include "platform/outputs/output_files.h"
 #include "platform/outputs/standard_streams.h"
 #include "platform/path_text.h"
@@ -206,9 +207,7 @@ int run_command_line(int argc, char** argv) {
         standard_error() << "zhqapp: " << error.what() << '\n';
         return output_failure_exit_code;
     } catch (std::bad_alloc const&) {
-        // As the program's own "Not enough free mem for app!": one line, and code 1.
-        standard_error() << "zhqapp: not enough memory\n";
-        return 1;
+        return say_memory_short();
     } catch (WindowUnavailable const& error) {
         standard_error() << "zhqapp: cannot open a window: " << error.what() << '\n';
     } catch (std::runtime_error const& error) {
