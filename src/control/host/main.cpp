@@ -105,12 +105,8 @@ std::string command_typed(int argc, char** argv) {
 
 // --help and --version: their text on standard output, which must take it whole, as any output of the port.
 int answer_help_or_version(CLI::App const& app, CLI::ParseError const& request) {
-    DescriptorStream& out = standard_output();
-    app.exit(request, out, standard_error());
-    out.flush();
-    if (out.first_error() == 0) return 0;
-    standard_error() << "zhqapp: cannot write to standard output: " << std::strerror(out.first_error()) << '\n';
-    return output_failure_exit_code;
+    app.exit(request, standard_output(), standard_error());
+    return standard_output_lost() ? output_failure_exit_code : 0;
 }
 
 int run(Options const& options) {
@@ -144,6 +140,8 @@ int run(Options const& options) {
             if (code == 0 || code >= interrupted_exit_code_base) code = output_failure_exit_code;
         }
     }
+    // The transcript lost on the way: said once the run has ended, with the same precedence.
+    if (standard_output_lost() && (code == 0 || code >= interrupted_exit_code_base)) code = output_failure_exit_code;
     hold_last_screen();
     return code;
 }

@@ -26,14 +26,31 @@ void trace_is_emptied_first(Scene const& scene) {
     EXPECT_EQ(read_file(scene.directory / "trace"), scene.reference("trace"));
 }
 
-void help_and_version_into_a_full_device(Scene const& scene) {
-    for (char const* option : {"--help", "--version"}) {
-        SCOPED_TRACE(option);
-        Launch launch{{option}};
+// Standard output on a full device: whatever went there is lost, which is said in one line, with code 4 unless
+// the program's own code comes first; a run goes on to its end, and the application is written all the same.
+void standard_output_into_a_full_device(Scene const& scene) {
+    struct Row {
+        std::vector<std::string> arguments;
+        int code;
+        std::string first_lines;
+        bool application_written;
+    };
+    Row const rows[] = {
+        {{"--help"}, 4, "", false},
+        {{"--version"}, 4, "", false},
+        {{"--headless", "--keys", std::string(whole_application)}, 4, "", true},
+        {{"--headless", "--keys", "x"}, 3, "zhqapp: the key script has no key left\n", false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.arguments.back());
+        fs::remove(scene.directory / "zhq96-AB.app");
+        Launch launch{row.arguments};
         launch.standard_output = "/dev/full";
         Scene::Outcome const run = scene.run(launch);
-        EXPECT_EQ(run.code, 4);
-        EXPECT_EQ(run.standard_error, "zhqapp: cannot write to standard output: No space left on device\n");
+        EXPECT_EQ(run.code, row.code);
+        EXPECT_EQ(run.standard_error,
+                  row.first_lines + "zhqapp: cannot write to standard output: No space left on device\n");
+        EXPECT_EQ(fs::exists(scene.directory / "zhq96-AB.app"), row.application_written);
     }
 }
 
@@ -308,7 +325,7 @@ void a_working_directory_deeper_than_a_path(Scene const& scene) {
 
 FaultCases const cases = {
     {"TraceIsEmptiedFirst", nullptr, trace_is_emptied_first},
-    {"HelpAndVersionIntoAFullDevice", nullptr, help_and_version_into_a_full_device},
+    {"StandardOutputIntoAFullDevice", nullptr, standard_output_into_a_full_device},
     {"TheProgramsOwnFailureComesFirst", nullptr, the_programs_own_failure_comes_first},
     {"ATraceWhoseCloseFailsKeepsTheRunsOwnCode", node_close_unreached, a_trace_whose_close_fails},
     {"AnApplicationWhoseCloseFailsIsNotLeft", node_close_unreached, an_application_whose_close_fails},
