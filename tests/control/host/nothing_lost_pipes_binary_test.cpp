@@ -134,7 +134,8 @@ void a_standard_output_whose_reader_has_gone(Scene const& scene) {
     launch.output_reader_gone = true;
     Scene::Outcome const run = scene.run(launch);
     EXPECT_EQ(run.code, 4);
-    EXPECT_EQ(run.standard_error, "zhqapp: cannot write to standard output: Broken pipe\n");
+    EXPECT_EQ(run.standard_error,
+              "zhqapp: cannot write to standard output: " + std::string(reader_gone_reason(scene.build)) + "\n");
     EXPECT_TRUE(fs::exists(scene.directory / "zhq96-AB.app"));
 }
 
