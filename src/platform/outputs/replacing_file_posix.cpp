@@ -40,6 +40,39 @@ bool link_unnamed_file(int descriptor, std::filesystem::path const& name) {
            linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
+// Where nothing has the name, the complete unnamed file takes it in one step, and no other name ever: true,
+// and the descriptor closed (-1). A close that fails (where a full network disk shows itself last) takes the
+// name back. False, the descriptor open, where something has the name.
+bool link_to_a_free_name(int& descriptor, std::filesystem::path const& name) {
+    NamingWindow const window;
+    if (!link_unnamed_file(descriptor, name)) {
+        if (errno != EEXIST) fail_with_errno();
+        return false;
+    }
+    int const linked = descriptor;
+    descriptor = -1;
+    if (close(linked) != 0) {
+        int const error = errno;
+        unlink(name.c_str());
+        fail_with(error);
+    }
+    return true;
+}
+
+// The complete unnamed file under a hidden name beside `name`, known to the signal handler, for the rename over
+// what has the name.
+std::filesystem::path link_beside(int descriptor, std::filesystem::path const& name) {
+    for (int attempt = 0;; ++attempt) {
+        std::filesystem::path const temporary = temporary_name_beside(name);
+        NamingWindow const window;
+        if (link_unnamed_file(descriptor, temporary)) {
+            remember_named_temporary(temporary);
+            return temporary;
+        }
+        if (errno != EEXIST || attempt == temporary_name_attempts - 1) fail_with_errno();
+    }
+}
+
 }  // namespace
 
 void refuse_write_protected(std::filesystem::path const& name, WrittenAs written) {
@@ -97,35 +130,12 @@ void ReplacingFile::put_in_place() {
     // Only once it is written: a write clears the set-user-ID and set-group-ID bits of a file.
     keep_mode_and_owner(m_descriptor, m_name);
     if (m_sync == Sync::before_rename && fsync(m_descriptor) != 0) fail_with_errno();
-    int const descriptor = m_descriptor;
     if (m_temporary.empty()) {
-        NamingWindow const window;
-        if (link_unnamed_file(descriptor, m_name)) {
-            // Nothing had the name: the file has it now, complete, and no other name ever. A close that fails
-            // (where a full network disk shows itself last) takes the name back.
-            m_descriptor = -1;
-            if (close(descriptor) != 0) {
-                int const error = errno;
-                unlink(m_name.c_str());
-                fail_with(error);
-            }
-            m_in_place = true;
-        } else if (errno != EEXIST) {
-            fail_with_errno();
-        } else {
-            // Something has the name: the complete file takes a temporary one for the rename over it.
-            for (int attempt = 0; m_temporary.empty(); ++attempt) {
-                std::filesystem::path const temporary = temporary_name_beside(m_name);
-                if (link_unnamed_file(descriptor, temporary)) {
-                    m_temporary = temporary;
-                    remember_named_temporary(m_temporary);
-                } else if (errno != EEXIST || attempt == temporary_name_attempts - 1) {
-                    fail_with_errno();
-                }
-            }
-        }
+        m_in_place = link_to_a_free_name(m_descriptor, m_name);
+        if (!m_in_place) m_temporary = link_beside(m_descriptor, m_name);
     }
     if (!m_in_place) {
+        int const descriptor = m_descriptor;
         m_descriptor = -1;
         // The close is where a full disk may show itself last.
         if (close(descriptor) != 0) fail_with_errno();
