@@ -10,10 +10,13 @@
 //   ZHQ_WRITE_FAILS=NAME    each write to that file says the error and writes nothing
 //   ZHQ_RENAME_FAILS=1      each rename says the error and renames nothing
 //   ZHQ_FAILS_WITH=N        the error (errno) that those say: EIO unless set
+//   ZHQ_KILL_AFTER_NAMING=N the process is killed outright (SIGKILL, as a crash ends it) just after its Nth call
+//                           that names a file: an exclusive or an unnamed create, a link, a rename
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -51,6 +54,12 @@ int failure_error() {
     return error ? std::atoi(error) : EIO;
 }
 
+void after_naming() {
+    static int namings = 0;
+    char const* kill_after = std::getenv("ZHQ_KILL_AFTER_NAMING");
+    if (kill_after && ++namings == std::atoi(kill_after)) kill(getpid(), SIGKILL);
+}
+
 // Whether a directory entry is the file NAME or a temporary of its own, ".NAME.XXXXXX".
 bool names_the_file(char const* entry, char const* name) {
     std::size_t const length = std::strlen(name);
@@ -61,7 +70,8 @@ bool names_the_file(char const* entry, char const* name) {
 template <typename Real>
 int opened(Real real, char const* path, int flags, va_list arguments) {
     mode_t const mode = (flags & (O_CREAT | __O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
-    if ((flags & __O_TMPFILE) == __O_TMPFILE && std::getenv("ZHQ_NO_TMPFILE")) {
+    bool const unnamed = (flags & __O_TMPFILE) == __O_TMPFILE;
+    if (unnamed && std::getenv("ZHQ_NO_TMPFILE")) {
         errno = EOPNOTSUPP;
         return -1;
     }
@@ -72,7 +82,9 @@ int opened(Real real, char const* path, int flags, va_list arguments) {
             return -1;
         }
     }
-    return real(path, flags, mode);
+    int const descriptor = real(path, flags, mode);
+    if (unnamed || (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) after_naming();
+    return descriptor;
 }
 
 // Whether the descriptor is open on the file that the variable names, by its own name, or by the name in
@@ -144,13 +156,23 @@ long syscall(long number, ...) {
     return -1;
 }
 
+int linkat(int from_directory, char const* from, int to_directory, char const* to, int flags) {
+    static auto const real =
+        reinterpret_cast<int (*)(int, char const*, int, char const*, int)>(dlsym(RTLD_NEXT, "linkat"));
+    int const linked = real(from_directory, from, to_directory, to, flags);
+    after_naming();
+    return linked;
+}
+
 int rename(char const* from, char const* to) {
     static auto const real = reinterpret_cast<int (*)(char const*, char const*)>(dlsym(RTLD_NEXT, "rename"));
     if (std::getenv("ZHQ_RENAME_FAILS")) {
         errno = failure_error();
         return -1;
     }
-    return real(from, to);
+    int const renamed = real(from, to);
+    after_naming();
+    return renamed;
 }
 
 int fsync(int descriptor) {

@@ -50,27 +50,13 @@ std::string home_folder() {
     return home ? home : "";
 }
 
-// A failure's reason with the home folder in the paths it names as ~, as a saved file's name is said: the home
-// folder itself, or a path in it, where a path starts (at the start or after a space) and ends or goes on with
-// a separator. Nothing changes where the home folder is not known, or is /.
-std::string home_as_tilde(std::string text, std::string home) {
-    while (home.size() > 1 && home.back() == '/') home.pop_back();
-    if (home.size() < 2 || home.front() != '/') return text;
-    for (std::size_t at = text.find(home); at != std::string::npos; at = text.find(home, at + 1)) {
-        std::size_t const end = at + home.size();
-        bool const starts = at == 0 || text[at - 1] == ' ';
-        bool const ends = end == text.size() || text[end] == '/' || text[end] == ':' || text[end] == ' ';
-        if (starts && ends) text.replace(at, home.size(), "~");
-    }
-    return text;
-}
-
 // Started from a desktop's menu, standard error goes where nobody reads it: when the application cannot be
 // saved in the folder it will land in, the window says so before anything is typed. Empty when it can.
 std::string unwritable_folder_notice() {
     std::string const folder = working_directory();
     if (folder.empty() || access(folder.c_str(), W_OK) == 0) return {};
-    return utf8_to_cp437("The application cannot be saved in " + name_as_read(folder, home_folder()) + ": " +
+    return utf8_to_cp437("The application cannot be saved in " +
+                         window_path(path_from_home(path_from_text(folder), home_folder())) + ": " +
                          std::strerror(errno));
 }
 
@@ -189,18 +175,9 @@ private:
     }
 
     void save_picture(Machine const& machine) {
-        std::string said;
-        try {
-            std::filesystem::path const file = save_screenshot(machine, blink_now(), std::filesystem::current_path());
-            std::string const name = name_as_read(file, home_folder());
-            said = "Screenshot saved as " + name;
-            standard_error() << "zhqapp: saved " << name << '\n';
-        } catch (OutputFailure const& error) {
-            std::string const reason = home_as_tilde(error.what(), home_folder());
-            said = "No screenshot: " + reason;
-            standard_error() << "zhqapp: no screenshot: " << reason << '\n';
-        }
-        m_notice = utf8_to_cp437(said);
+        ScreenshotReport const report = take_screenshot(machine, blink_now(), home_folder());
+        standard_error() << report.line;
+        m_notice = utf8_to_cp437(report.notice);
         m_notice_until = Clock::now() + notice_time;
     }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "support/png_reader.h"
 #include "window_run.h"
@@ -143,5 +145,38 @@ INSTANTIATE_TEST_SUITE_P(Home, F12FailingUnderAHome,
                                            HomeCase{"ItsParent", 0, true, "~/@"},
                                            HomeCase{"ANameItStartsWith", 1, false, ""}),
                          [](auto const& info) { return std::string(info.param.name); });
+
+// Run in a folder named with an escape sequence, later removed: F12 names the folder escaped, as every message
+// does, and once it is gone says why there is no screenshot, and the run goes on.
+class InAnOddFolder : public InAWindow {
+protected:
+    bool traced() const override { return false; }  // the trace and the screen dump would go with the folder
+    void prepare(ProgramStart& start) override {
+        m_folder = m_directory / "\x1B[31mred";
+        std::filesystem::create_directories(m_folder);
+        start.working_directory = m_folder;
+    }
+    std::filesystem::path m_folder;
+};
+
+TEST_F(InAnOddFolder, F12NamesItEscapedAndOnceItIsGoneSaysWhyAndTheRunGoesOn) {
+    go_to_form();
+    std::string const saved = "zhqapp: saved " + m_directory.string() + "/\\x1B[31mred/zhqapp-0001.png\n";
+    ASSERT_TRUE(press("F12"));
+    EXPECT_TRUE(wait_until([&] { return m_program->standard_error() == saved; }, 10s)) << m_program->standard_error();
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "zhqapp-0001.png"));
+
+    std::filesystem::remove_all(m_folder);
+    ASSERT_TRUE(press("F12"));
+    std::string const gone = "zhqapp: no screenshot: cannot find the current directory: No such file or directory\n";
+    EXPECT_TRUE(wait_until([&] { return m_program->standard_error() == saved + gone; }, 10s))
+        << m_program->standard_error();
+    EXPECT_TRUE(wait_for_screen(
+        m_window, [](Screenshot const& s) { return box_of(s, is_notice_box).right >= 0; }, 10s))
+        << "no notice came";
+    ASSERT_TRUE(m_program->running()) << "the run ended: " << m_program->standard_error();
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
 
 }  // namespace
