@@ -8,7 +8,8 @@
 //                           through syscall(SYS_close), which Node's libuv calls
 //   ZHQ_OPEN_FAILS=NAME     opening a file called NAME (or a temporary of its own) says the error
 //   ZHQ_WRITE_FAILS=NAME    each write to that file says the error and writes nothing
-//   ZHQ_RENAME_FAILS=1      each rename says the error and renames nothing
+//   ZHQ_RENAME_FAILS=1      each rename says the error and renames nothing, and so does each link straight to a
+//                           name that is not hidden: the step that gives a first file its name
 //   ZHQ_FAILS_WITH=N        the error (errno) that those say: EIO unless set
 //   ZHQ_KILL_AFTER_NAMING=N the process is killed outright (SIGKILL, as a crash ends it) just after its Nth call
 //                           that names a file: an exclusive or an unnamed create, a link, a rename
@@ -159,6 +160,11 @@ long syscall(long number, ...) {
 int linkat(int from_directory, char const* from, int to_directory, char const* to, int flags) {
     static auto const real =
         reinterpret_cast<int (*)(int, char const*, int, char const*, int)>(dlsym(RTLD_NEXT, "linkat"));
+    char const* const slash = std::strrchr(to, '/');
+    if (std::getenv("ZHQ_RENAME_FAILS") && (slash ? slash[1] : to[0]) != '.') {
+        errno = failure_error();
+        return -1;
+    }
     int const linked = real(from_directory, from, to_directory, to, flags);
     after_naming();
     return linked;
