@@ -4,9 +4,13 @@
 //   ZHQ_FSYNC_SECONDS=N     and then takes N seconds, whatever signals come meanwhile
 //   ZHQ_NO_TMPFILE=1        the file system cannot make unnamed files (O_TMPFILE), as many cannot
 //   ZHQ_CLOSE_FAILS=NAME    the close of a file called NAME says EIO, as a network disk's may, once it has closed
+//   ZHQ_SIGNAL_BEFORE_WAIT=N  the first time the program is about to wait (a poll that finds nothing ready, a
+//                           write to a pipe without room), signal N comes first: at the last moment before it
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,9 +67,51 @@ bool close_fails(int descriptor) {
     return std::strcmp(slash ? slash + 1 : target, name) == 0;
 }
 
+using Poll = int (*)(pollfd*, nfds_t, int);
+
+Poll real_poll() {
+    static Poll const real = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "poll"));
+    return real;
+}
+
+bool pipe_without_room(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISFIFO(status.st_mode)) return false;
+    pollfd watched{descriptor, POLLOUT, 0};
+    return real_poll()(&watched, 1, 0) == 0;
+}
+
+// Sends the signal once, if a case asks for it and the program is about to wait.
+void signal_before_wait(bool about_to_wait) {
+    static bool sent = false;
+    char const* number = std::getenv("ZHQ_SIGNAL_BEFORE_WAIT");
+    if (!number || sent || !about_to_wait) return;
+    sent = true;
+    kill(getpid(), std::atoi(number));
+}
+
 }  // namespace
 
 extern "C" {
+
+ssize_t write(int descriptor, void const* bytes, size_t count) {
+    static auto const real = reinterpret_cast<ssize_t (*)(int, void const*, size_t)>(dlsym(RTLD_NEXT, "write"));
+    if (std::getenv("ZHQ_SIGNAL_BEFORE_WAIT")) signal_before_wait(pipe_without_room(descriptor));
+    return real(descriptor, bytes, count);
+}
+
+int poll(pollfd* watched, nfds_t count, int timeout) {
+    if (std::getenv("ZHQ_SIGNAL_BEFORE_WAIT")) signal_before_wait(timeout != 0 && real_poll()(watched, count, 0) == 0);
+    return real_poll()(watched, count, timeout);
+}
+
+int ppoll(pollfd* watched, nfds_t count, timespec const* timeout, sigset_t const* mask) {
+    using Ppoll = int (*)(pollfd*, nfds_t, timespec const*, sigset_t const*);
+    static auto const real = reinterpret_cast<Ppoll>(dlsym(RTLD_NEXT, "ppoll"));
+    bool const waits = !timeout || timeout->tv_sec != 0 || timeout->tv_nsec != 0;
+    if (std::getenv("ZHQ_SIGNAL_BEFORE_WAIT")) signal_before_wait(waits && real_poll()(watched, count, 0) == 0);
+    return real(watched, count, timeout, mask);
+}
 
 int close(int descriptor) {
     static auto const real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));

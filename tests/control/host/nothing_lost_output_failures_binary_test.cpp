@@ -1,6 +1,9 @@
 // An output that cannot be written, or only in part: said in one line, with its own code, nothing
 // half-written, the program's own failure first.
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -51,22 +54,29 @@ void the_programs_own_failure_comes_first(Scene const& scene) {
 constexpr char const* node_close_unreached = "the shim's failing close does not reach the close of Node's own files";
 
 // The trace's last step, its close, fails (as a network disk's may): said in one line, and code 4 only where the
-// run had no code of its own to keep.
+// run had no code of its own to keep. A close asked for is no code of the run's own.
 void a_trace_whose_close_fails(Scene const& scene) {
     struct Row {
-        std::string keys;
-        int traced_code;  // the program's, in the trace's last line, written whole before the close
+        char const* name;
+        std::vector<std::string> keys;  // the arguments that give them
+        int traced_code;                // the program's, in the trace's last line, written whole before the close
         int code;
         std::string first_lines;
     };
     Row const rows[] = {
-        {std::string(whole_application), 0, 4, ""},
-        {"x", 3, 3, "zhqapp: the key script has no key left\n"},
+        {"a whole application", {"--keys", std::string(whole_application)}, 0, 4, ""},
+        {"keys that run out", {"--keys", "x"}, 3, 3, "zhqapp: the key script has no key left\n"},
+        // The shim's SIGTERM comes while the program waits for the key file's first bytes.
+        {"a signal while the key file is awaited", {"--keys-file", "keys"}, 143, 4, ""},
     };
+    ASSERT_EQ(mkfifo((scene.directory / "keys").c_str(), 0600), 0);
     for (Row const& row : rows) {
-        SCOPED_TRACE(row.keys);
-        Scene::Outcome const run = scene.run(Launch({"--headless", "--keys", row.keys, "--trace", "trace"},
-                                                    {"LD_PRELOAD=" ZHQ_SLOW_DISK_SHIM, "ZHQ_CLOSE_FAILS=trace"}));
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> arguments = {"--headless", "--trace", "trace"};
+        arguments.insert(arguments.end(), row.keys.begin(), row.keys.end());
+        Scene::Outcome const run =
+            scene.run(Launch(arguments, {"LD_PRELOAD=" ZHQ_SLOW_DISK_SHIM, "ZHQ_CLOSE_FAILS=trace",
+                                         "ZHQ_SIGNAL_BEFORE_WAIT=" + std::to_string(SIGTERM)}));
         EXPECT_EQ(run.code, row.code);
         EXPECT_EQ(run.standard_error,
                   row.first_lines + "zhqapp: cannot write the trace file trace: Input/output error\n");
