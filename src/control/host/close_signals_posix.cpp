@@ -26,7 +26,7 @@ sigset_t close_signal_set() {
 extern "C" void on_close_signal(int signal_number) {
     if (!pthread_equal(pthread_self(), g_main_thread)) {
         // A thread that a library started with the close signals let in: the main thread takes it, at a moment
-        // its naming windows allow.
+        // its naming locks allow.
         pthread_kill(g_main_thread, signal_number);
         return;
     }
@@ -47,10 +47,11 @@ void catch_close_signals() {
     close_event_descriptor();  // made before any handler can raise it
     struct sigaction action {};
     action.sa_handler = on_close_signal;
-    // Each handler runs with the other close signals held: two that come together (as when a naming window
+    // Each handler runs with the other close signals held: two that come together (as when a naming lock
     // lets them in) are taken in turn, and the first one's code is the run's.
     action.sa_mask = close_signal_set();
-    // Not restarted: a signal ends a wait in the port's blocking calls (an open of a FIFO nobody reads).
+    // Not restarted: a system call that waits without the close event in view (the window's wait for its
+    // events) returns early, and its caller looks again.
     action.sa_flags = 0;
     for (int signal_number : close_signals) {
         struct sigaction before {};

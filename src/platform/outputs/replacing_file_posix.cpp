@@ -59,7 +59,7 @@ ReplacingFile::ReplacingFile(std::filesystem::path name, Sync sync)
 ReplacingFile::~ReplacingFile() {
     if (m_descriptor >= 0) close(m_descriptor);
     if (!m_in_place && !m_temporary.empty()) {
-        NamingWindow const window;
+        NamingLock const naming;
         unlink(m_temporary.c_str());
         forget_named_temporary();
     }
@@ -70,7 +70,7 @@ void ReplacingFile::create_named_temporary() {
     std::string const prefix = "." + m_name.filename().string().substr(0, 200) + ".";
     for (int attempt = 0; m_descriptor < 0; ++attempt) {
         m_temporary = m_directory / (prefix + random_suffix());
-        NamingWindow const window;
+        NamingLock const naming;
         m_descriptor = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_descriptor >= 0) {
             remember_named_temporary(m_temporary);
@@ -106,7 +106,7 @@ void ReplacingFile::name_the_unnamed_file() {
     std::string const descriptor_path = "/proc/self/fd/" + std::to_string(m_descriptor);
     for (int attempt = 0;; ++attempt) {
         std::filesystem::path const temporary = m_directory / (prefix + random_suffix());
-        NamingWindow const window;
+        NamingLock const naming;
         if (linkat(AT_FDCWD, descriptor_path.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
             linkat(m_descriptor, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH) == 0) {
             m_temporary = temporary;
@@ -127,7 +127,7 @@ void ReplacingFile::put_in_place() {
     // The close is where a full disk may show itself last.
     if (close(descriptor) != 0) fail_with_errno();
     {
-        NamingWindow const window;
+        NamingLock const naming;
         if (std::rename(m_temporary.c_str(), m_name.c_str()) != 0) fail_with_errno();
         m_in_place = true;
         forget_named_temporary();
