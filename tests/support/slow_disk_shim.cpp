@@ -4,6 +4,7 @@
 //   ZHQ_FSYNC_SECONDS=N     and then takes N seconds, whatever signals come meanwhile
 //   ZHQ_NO_TMPFILE=1        the file system cannot make unnamed files (O_TMPFILE), as many cannot
 //   ZHQ_CLOSE_FAILS=NAME    the close of a file called NAME says EIO, as a network disk's may, once it has closed
+//   ZHQ_WRITE_TAKES_NOTHING=NAME  a write to a file called NAME takes nothing and says no more (returns 0)
 //   ZHQ_SIGNAL_BEFORE_WAIT=N  the first time the program is about to wait (a poll that finds nothing ready, a
 //                           write to a pipe without room), signal N comes first: at the last moment before it
 
@@ -53,9 +54,9 @@ int opened(Real real, char const* path, int flags, va_list arguments) {
     return real(path, flags, mode);
 }
 
-// Whether the descriptor is open on a file whose name is the one ZHQ_CLOSE_FAILS gives.
-bool close_fails(int descriptor) {
-    char const* name = std::getenv("ZHQ_CLOSE_FAILS");
+// Whether the descriptor is open on a file whose name is the one the variable gives.
+bool named_by(char const* variable, int descriptor) {
+    char const* name = std::getenv(variable);
     if (!name) return false;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
@@ -97,6 +98,7 @@ extern "C" {
 ssize_t write(int descriptor, void const* bytes, size_t count) {
     static auto const real = reinterpret_cast<ssize_t (*)(int, void const*, size_t)>(dlsym(RTLD_NEXT, "write"));
     if (std::getenv("ZHQ_SIGNAL_BEFORE_WAIT")) signal_before_wait(pipe_without_room(descriptor));
+    if (count > 0 && named_by("ZHQ_WRITE_TAKES_NOTHING", descriptor)) return 0;
     return real(descriptor, bytes, count);
 }
 
@@ -115,7 +117,7 @@ int ppoll(pollfd* watched, nfds_t count, timespec const* timeout, sigset_t const
 
 int close(int descriptor) {
     static auto const real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
-    bool const fails = close_fails(descriptor);
+    bool const fails = named_by("ZHQ_CLOSE_FAILS", descriptor);
     int const closed = real(descriptor);
     if (closed != 0 || !fails) return closed;
     errno = EIO;

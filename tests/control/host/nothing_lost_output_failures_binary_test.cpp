@@ -84,6 +84,20 @@ void a_trace_whose_close_fails(Scene const& scene) {
     }
 }
 
+constexpr char const* node_write_unreached = "the shim's write that takes nothing does not reach Node's own writes";
+
+// A write that takes nothing and says no more is a device with no room left, as a full disk is, on every system.
+void a_write_that_takes_nothing(Scene const& scene) {
+    Scene::Outcome const run =
+        scene.run(Launch({"--headless", "--keys", std::string(whole_application), "--trace", "trace"},
+                         {"LD_PRELOAD=" ZHQ_SLOW_DISK_SHIM, "ZHQ_WRITE_TAKES_NOTHING=trace"}));
+    EXPECT_EQ(run.code, 4);
+    EXPECT_EQ(run.standard_error, "zhqapp: cannot write the trace file trace: No space left on device\n");
+    // The trace's first write: what would follow would be missing from it, and the run ends there.
+    EXPECT_EQ(fs::file_size(scene.directory / "trace"), 0u);
+    EXPECT_EQ(scene.entries(), std::vector<std::string>{"trace"});
+}
+
 void an_empty_screen_dump_name_is_refused_before_the_run(Scene const& scene) {
     Scene::Outcome const run =
         scene.run({{"--headless", "--keys", std::string(whole_application), "--screen-dump", ""}});
@@ -285,6 +299,7 @@ FaultCases const cases = {
     {"HelpAndVersionIntoAFullDevice", nullptr, help_and_version_into_a_full_device},
     {"TheProgramsOwnFailureComesFirst", nullptr, the_programs_own_failure_comes_first},
     {"ATraceWhoseCloseFailsKeepsTheRunsOwnCode", node_close_unreached, a_trace_whose_close_fails},
+    {"AWriteThatTakesNothingIsAFullDevice", node_write_unreached, a_write_that_takes_nothing},
     {"AnEmptyScreenDumpNameIsRefusedBeforeTheRun", nullptr, an_empty_screen_dump_name_is_refused_before_the_run},
     {"AFailedApplicationSaysWhichFileAndWhy", nullptr, a_failed_application_says_which_file_and_why},
     {"AnOutputThatCannotBeWrittenEndsWithCode4", nullptr, an_output_that_cannot_be_written_ends_with_code_4},
