@@ -3,12 +3,14 @@
 //
 // A close, received one way on every system: SIGINT, SIGTERM and SIGHUP (the terminal went away) on POSIX,
 // Ctrl+C, Ctrl+Break and the console's closing on Windows, and the close button, all call request_close
-// (platform/machine.h), which raises the close event (platform/close_event.h). Every wait of the port that may
-// last watches that event beside its own descriptor or handle (poll on POSIX, WaitForMultipleObjects and a
-// cancelled write on Windows), never a flag looked at before it blocks, so that no close is lost between a look
-// and a wait. On POSIX the handler runs on the main thread only: the threads that SDL and a GPU driver start
-// begin with the close signals held (CloseSignalsHeld), and one that a thread still receives is passed on to
-// the main thread. Under Node the signals are Node's, and reach the program at its host turns.
+// (platform/machine.h), which raises the close event (platform/close_event.h). Every wait of the port on a
+// descriptor watches that event beside it (poll on POSIX; on Windows a wait for the event between looks at a
+// pipe, and a pipe's write that the close cancels until it has returned), never a flag looked at before it
+// blocks, so that no close is lost between a look and a wait. The window's wait for its events is SDL's, which
+// takes no descriptor of ours: it wakes at least once a cursor blink, and the machine answers then. On POSIX the
+// handler runs on the main thread only: the threads that SDL and a GPU driver start begin with the close
+// signals held (CloseSignalsHeld), and one that a thread still receives is passed on to the main thread. Under
+// Node the signals are Node's, and reach the program at its host turns.
 
 #include <string>
 #include <vector>
