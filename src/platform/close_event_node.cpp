@@ -1,5 +1,7 @@
 #include "platform/close_event.h"
 
+#include <ctime>
+
 #include "platform/close_event_posix.h"
 
 // Under Node the program's waits are Node's: Node's event loop waits, and the program takes the close signals
@@ -8,3 +10,9 @@
 void raise_close_event() {}
 void lower_close_event() {}
 int close_event_descriptor() { return -1; }
+
+bool close_event_within(int milliseconds) {
+    timespec pause{0, milliseconds * 1'000'000L};
+    nanosleep(&pause, nullptr);
+    return false;
+}

@@ -1,6 +1,7 @@
 #include "platform/close_event.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/close_event_posix.h"
@@ -39,6 +40,11 @@ bool made() {
 int close_event_descriptor() {
     made();
     return g_pipe[0];
+}
+
+bool close_event_within(int milliseconds) {
+    pollfd watched{close_event_descriptor(), POLLIN, 0};
+    return poll(&watched, 1, milliseconds) > 0;
 }
 
 void raise_close_event() {

@@ -1,7 +1,6 @@
 #include "platform/outputs/output_place.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,8 +44,7 @@ int open_for_writing(std::filesystem::path const& path) {
         if (!fifo_without_reader && errno != EINTR) return -1;
         // A FIFO's open cannot be polled for its reader: it is tried again a little later, unless the close
         // event is raised by then.
-        pollfd close_event{close_event_descriptor(), POLLIN, 0};
-        if (poll(&close_event, 1, reader_poll_milliseconds) > 0) {
+        if (close_event_within(reader_poll_milliseconds)) {
             errno = EINTR;
             return -1;
         }
