@@ -78,7 +78,7 @@ private:
     }
 
     void take_events(UserEvents& events) override {
-        if (zhq_page_close_requested()) events.user_closed();
+        if (zhq_page_close_requested()) events.close_requested();
         char text[64];
         for (int event; (event = zhq_page_take_event(text, sizeof text)) != 0;) {
             std::string_view const value(text);
