@@ -35,7 +35,7 @@ function paste(text) {
 }
 
 const nextQuestion = (page) => waitFor(page, 'the first initial\'s question',
-  () => document.getElementById('keys').getAttribute('aria-label').startsWith('First initial'));
+  () => document.getElementById('question').textContent.startsWith('First initial'));
 
 // Chromium's own input commands (Input.NAME), in order: a dead key's and an input method's events as a real
 // keyboard makes them.
