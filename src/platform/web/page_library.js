@@ -597,6 +597,10 @@ var ZhqPageLibrary = {
     page.keys.readOnly = true;
     if (page.file) page.save();
     page.stopListening();
+    // A composition cut short by the end leaves the text box as the field was.
+    page.composing = false;
+    page.composition = null;
+    page.showField();
     page.setStage('ended');
     page.speak();
   },

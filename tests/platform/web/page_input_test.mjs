@@ -34,8 +34,9 @@ function paste(text) {
                                                                            cancelable: true}));
 }
 
-const nextQuestion = (page) => waitFor(page, 'the first initial\'s question',
-  () => document.getElementById('question').textContent.startsWith('First initial'));
+const asked = (page, question) => waitFor(page, `the question ${question}`,
+  (start) => document.getElementById('question').textContent.startsWith(start), question);
+const nextQuestion = (page) => asked(page, 'First initial');
 
 // Chromium's own input commands (Input.NAME), in order: a dead key's and an input method's events as a real
 // keyboard makes them.
@@ -107,6 +108,26 @@ const cases = {
       await page.evaluate(compose, [['update', 'Jos'], ['end', 'Jos']]);
     },
     field: 'S',
+  },
+  'Enter during a composition in the real name: what follows it goes on in the e-mail address': {
+    async act(page) {
+      for (const answer of ['Nick', 'a', 'b']) {
+        await page.type(answer);
+        await page.press('Enter');
+      }
+      await asked(page, 'Your real name');
+      await page.evaluate(compose, [['start', ''], ['update', 'J'], ['update', 'Jo']]);
+      await page.press('Enter');
+      await asked(page, 'Email address');
+      await page.evaluate(compose, [['update', 'Jos'], ['end', 'Jose']]);
+    },
+    field: 'se',
+  },
+  'a composition of words, as voice typing sends it, keeps its spaces': {
+    async act(page) {
+      await page.evaluate(compose, [['start', ''], ['update', 'Zia'], ['update', 'Zia W'], ['end', 'Zia Wendt']]);
+    },
+    field: 'Zia Wendt',
   },
   'Cancel during a composition ends the program, and what follows types nothing': {
     async act(page) {

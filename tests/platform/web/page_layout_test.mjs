@@ -2,12 +2,13 @@
 // and without the on-screen keyboard up. Zooming in makes the picture larger, never smaller, and the picture
 // always fits the window's height; the hint line stays in sight where there is room for it; no control covers
 // the picture or the screen's focus outline, which shows while the text box has the focus; nothing scrolls
-// sideways. ZHQ_PAGE_SCREENSHOTS=DIR saves what each case shows.
+// sideways; the transcript, open and scrolling, is reached by keyboard. ZHQ_PAGE_SCREENSHOTS=DIR saves what
+// each case shows.
 
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import test from 'node:test';
-import {engine, goToForm, layout, openPage, startBrowser} from '../../support/web_page.mjs';
+import {engine, expectAxeClean, goToForm, layout, openPage, startBrowser} from '../../support/web_page.mjs';
 
 const browser = await startBrowser();
 
@@ -73,6 +74,23 @@ test('the picture keeps its size as the page is zoomed, fits the window, and no 
                   `the picture shrank from ${reference.width}x${reference.height}: ${what}`);
       }
       if (c.fillsWidth) assert.ok(seen.width >= seen.pageWidth - 8, `the picture does not fill the width: ${what}`);
+    });
+  }
+});
+
+test('the open transcript scrolls and is reached by keyboard at 400 % and on a phone', async (t) => {
+  for (const [name, options] of [['at 400 %', zoomed(400)], ['on a phone', {width: 390, height: 844, scale: 3}]]) {
+    await t.test(name, async () => {
+      const page = await openPage(browser, options);
+      await goToForm(page);
+      await page.evaluate(() => { document.getElementById('transcript').open = true; });
+      // It scrolls here, or axe would not look at how it is reached.
+      assert.ok(await page.evaluate(() => {
+        const pre = document.getElementById('output');
+        return pre.scrollWidth > pre.clientWidth || pre.scrollHeight > pre.clientHeight;
+      }), 'the transcript does not scroll');
+      await expectAxeClean(page, `the open transcript ${name}`);
+      await page.close();
     });
   }
 });
