@@ -356,7 +356,7 @@ export function screenReaderView(page) {
 // The browser's own accessibility tree, as a screen reader gets it. Chromium's whole tree over CDP: the one
 // text box's name and value, and the politeness of the live region that holds these words. Firefox's driver
 // only finds elements by role and name (WebDriver BiDi's accessibility locator): the text box's name is the
-// one asked for when the element of that role and name is the text box.
+// one asked for when the element of that role and name is the text box; the live region it cannot see.
 async function accessibilityTree(page, name, spoken) {
   if (page.engine === 'chromium') {
     const session = await page.context.newCDPSession(page.page);
@@ -373,7 +373,7 @@ async function accessibilityTree(page, name, spoken) {
   }
   const found = await page.page.$(`::-p-aria([name=${JSON.stringify(name)}][role="textbox"])`);
   const isTheBox = found ? await found.evaluate((element) => element.id === 'keys') : false;
-  return {boxes: isTheBox ? [{name}] : [], live: 'polite'};
+  return {boxes: isTheBox ? [{name}] : []};
 }
 
 // Waits until the accessibility tree names the text box so (with its runs of spaces as one, as a name from a
@@ -385,7 +385,7 @@ export async function expectAccessibleName(page, label, spoken = label) {
   for (;;) {
     seen = await accessibilityTree(page, name, spoken);
     const named = seen.boxes.length === 1 && seen.boxes[0].name === name;
-    if (named && seen.live === 'polite') return;
+    if (named && (page.engine !== 'chromium' || seen.live === 'polite')) return;
     if (Date.now() > end) break;
     await page.sleep(50);
   }

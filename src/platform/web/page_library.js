@@ -350,6 +350,10 @@ var ZhqPageLibrary = {
       var page = ZhqPage;
       if (event.inputType === 'insertCompositionText' && page.composition) {
         page.compose(page.composition, event.data || '');
+      } else if (!page.composing) {
+        // The browser changed the text box itself, as one does when it commits a composition after its end:
+        // the text box holds the field again.
+        page.showField();
       }
     },
 
