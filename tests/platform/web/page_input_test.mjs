@@ -1,6 +1,7 @@
 // Input as a text box takes it, in the nick field: dead keys, input methods and keyboards that compose whole
 // words, an on-screen keyboard's Backspace, and pastes. The window sends é as its code page 437 code, 130, which
 // the field drops as it drops every code above 126; a composition must never take a letter it did not add.
+// The context menu over the screen is the text box's, for its Paste.
 
 import assert from 'node:assert/strict';
 import test from 'node:test';
@@ -217,4 +218,32 @@ test('input reaches the program as a text box takes it', async (t) => {
       await page.close();
     });
   }
+});
+
+// Where the text box is, and whether it holds the focus, after a context menu asked for at this point.
+function contextMenuAt({x, y}) {
+  document.getElementById('picture').dispatchEvent(new MouseEvent('contextmenu', {clientX: x, clientY: y,
+                                                                                  bubbles: true, cancelable: true}));
+  const box = document.getElementById('keys').getBoundingClientRect();
+  return {underPointer: box.left <= x && x <= box.right && box.top <= y && y <= box.bottom,
+          focused: document.activeElement.id === 'keys'};
+}
+
+test('the context menu over the screen is the text box\'s, which stays under the pointer until it moves on',
+     async () => {
+  const page = await openPage(browser);
+  await goToForm(page);
+  const point = await page.evaluate(() => {
+    const box = document.getElementById('picture').getBoundingClientRect();
+    return {x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2)};
+  });
+  assert.deepEqual(await page.evaluate(contextMenuAt, point), {underPointer: true, focused: true});
+  const boxMoved = () => page.evaluate(() => document.getElementById('keys').classList.contains('under-pointer'));
+  assert.equal(await boxMoved(), true, 'the text box left the pointer before the menu was done with');
+  await page.page.mouse.move(point.x + 40, point.y + 40);
+  await waitFor(page, 'the text box back in its corner',
+                () => !document.getElementById('keys').classList.contains('under-pointer'));
+  await page.type('ab');
+  await expectField(page, 'ab');
+  await page.close();
 });
