@@ -230,6 +230,9 @@ void report_question(std::string_view text) {
     g_backend->question_asked(text);
 }
 
+// Not traced: the trace's lines are the same whoever reads the screen, and the letters are the form's own.
+void report_answer_letters(std::string_view letters) { g_backend->answer_letters(letters); }
+
 void report_field(std::string_view text) {
     trace("field ", escape_trace_bytes(text));
     g_backend->field_changed(text);
