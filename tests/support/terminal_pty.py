@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Runs a program on a pseudo-terminal of a given size, as a terminal emulator would, for the terminal tests.
+
+usage: terminal_pty.py [--columns N] [--rows N] [--pixels WxH] [--output FILE] [--read-for SECONDS]
+                       [--run-for SECONDS] [--type BYTES] -- PROGRAM ARGUMENTS...
+
+Everything the program writes is kept in FILE while it is read; after --read-for seconds the terminal stops
+reading (its buffer fills, as a terminal that stalls). --type sends the bytes after a second. After --run-for
+seconds the program gets SIGTERM. Prints how it ended: "exit N" or "signal N".
+"""
+import argparse
+import fcntl
+import os
+import pty
+import select
+import signal
+import struct
+import sys
+import termios
+import time
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--columns", type=int, default=80)
+    parser.add_argument("--rows", type=int, default=25)
+    parser.add_argument("--pixels", default="0x0")
+    parser.add_argument("--output", default=os.devnull)
+    parser.add_argument("--read-for", type=float, default=1e9)
+    parser.add_argument("--run-for", type=float, default=10.0)
+    parser.add_argument("--type", default="")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    options = parser.parse_args()
+    command = options.command[1:] if options.command[:1] == ["--"] else options.command
+    width, height = (int(n) for n in options.pixels.split("x"))
+
+    pid, master = pty.fork()
+    if pid == 0:
+        os.execvp(command[0], command)
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", options.rows, options.columns, width, height))
+    start = time.monotonic()
+    typed = False
+    status = None
+    with open(options.output, "wb") as output:
+        while status is None:
+            elapsed = time.monotonic() - start
+            if not typed and options.type and elapsed > 1.0:
+                os.write(master, options.type.encode().decode("unicode_escape").encode("latin-1"))
+                typed = True
+            if elapsed > options.run_for:
+                os.kill(pid, signal.SIGTERM)
+                options.run_for = 1e9
+            reading = elapsed < options.read_for
+            ready, _, _ = select.select([master] if reading else [], [], [], 0.01)
+            if ready:
+                try:
+                    output.write(os.read(master, 65536))
+                except OSError:
+                    pass
+            done, wait_status = os.waitpid(pid, os.WNOHANG)
+            if done:
+                status = wait_status
+    if os.WIFEXITED(status):
+        print("exit", os.WEXITSTATUS(status))
+    else:
+        print("signal", os.WTERMSIG(status))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
