@@ -2,11 +2,16 @@
 """Runs a program on a pseudo-terminal of a given size, as a terminal emulator would, for the terminal tests.
 
 usage: terminal_pty.py [--columns N] [--rows N] [--pixels WxH] [--output FILE] [--read-for SECONDS]
-                       [--run-for SECONDS] [--type BYTES] -- PROGRAM ARGUMENTS...
+                       [--run-for SECONDS] [--type BYTES] [--type-at SECONDS] [--hang-up-after SECONDS] [--ignore-hangup]
+                       [--keep-from SECONDS]
+                       -- PROGRAM ARGUMENTS...
 
-Everything the program writes is kept in FILE while it is read; after --read-for seconds the terminal stops
-reading (its buffer fills, as a terminal that stalls). --type sends the bytes after a second. After --run-for
-seconds the program gets SIGTERM. Prints how it ended: "exit N" or "signal N".
+Everything the program writes is kept in FILE while it is read (with --keep-from, only what it writes from
+then until the SIGTERM of --run-for); after --read-for seconds the terminal stops
+reading (its buffer fills, as a terminal that stalls). --type sends the bytes after a second (--type-at: after that many seconds). After --run-for
+seconds the program gets SIGTERM. --hang-up-after closes the terminal (the program's SIGHUP, and EIO on it);
+--ignore-hangup starts the program with SIGHUP ignored, as nohup does. Prints how it ended: "exit N" or
+"signal N".
 """
 import argparse
 import fcntl
@@ -29,6 +34,10 @@ def main():
     parser.add_argument("--read-for", type=float, default=1e9)
     parser.add_argument("--run-for", type=float, default=10.0)
     parser.add_argument("--type", default="")
+    parser.add_argument("--type-at", type=float, default=1.0)
+    parser.add_argument("--hang-up-after", type=float, default=1e9)
+    parser.add_argument("--ignore-hangup", action="store_true")
+    parser.add_argument("--keep-from", type=float, default=0.0)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     options = parser.parse_args()
     command = options.command[1:] if options.command[:1] == ["--"] else options.command
@@ -36,25 +45,33 @@ def main():
 
     pid, master = pty.fork()
     if pid == 0:
+        if options.ignore_hangup:
+            signal.signal(signal.SIGHUP, signal.SIG_IGN)
         os.execvp(command[0], command)
     fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", options.rows, options.columns, width, height))
     start = time.monotonic()
+    keep_until = options.run_for if options.keep_from > 0 else 1e9
     typed = False
     status = None
     with open(options.output, "wb") as output:
         while status is None:
             elapsed = time.monotonic() - start
-            if not typed and options.type and elapsed > 1.0:
+            if not typed and options.type and elapsed > options.type_at:
                 os.write(master, options.type.encode().decode("unicode_escape").encode("latin-1"))
                 typed = True
             if elapsed > options.run_for:
                 os.kill(pid, signal.SIGTERM)
                 options.run_for = 1e9
-            reading = elapsed < options.read_for
+            if elapsed > options.hang_up_after and master >= 0:
+                os.close(master)
+                master = -1
+            reading = elapsed < options.read_for and master >= 0
             ready, _, _ = select.select([master] if reading else [], [], [], 0.01)
             if ready:
                 try:
-                    output.write(os.read(master, 65536))
+                    bytes_read = os.read(master, 65536)
+                    if options.keep_from <= elapsed < keep_until:
+                        output.write(bytes_read)
                 except OSError:
                     pass
             done, wait_status = os.waitpid(pid, os.WNOHANG)
