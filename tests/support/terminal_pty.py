@@ -3,12 +3,13 @@
 
 usage: terminal_pty.py [--columns N] [--rows N] [--pixels WxH] [--output FILE] [--read-for SECONDS]
                        [--run-for SECONDS] [--type BYTES] [--type-at SECONDS] [--hang-up-after SECONDS] [--ignore-hangup]
-                       [--keep-from SECONDS]
+                       [--keep-from SECONDS] [--type-when BYTES]
                        -- PROGRAM ARGUMENTS...
 
 Everything the program writes is kept in FILE while it is read (with --keep-from, only what it writes from
 then until the SIGTERM of --run-for); after --read-for seconds the terminal stops
-reading (its buffer fills, as a terminal that stalls). --type sends the bytes after a second (--type-at: after that many seconds). After --run-for
+reading (its buffer fills, as a terminal that stalls). --type sends the bytes after a second (--type-at: after that many seconds; --type-when: that long after
+the program first wrote these bytes, and the times of --keep-from and --run-for count from the typing). After --run-for
 seconds the program gets SIGTERM. --hang-up-after closes the terminal (the program's SIGHUP, and EIO on it);
 --ignore-hangup starts the program with SIGHUP ignored, as nohup does. Prints how it ended: "exit N" or
 "signal N".
@@ -35,6 +36,7 @@ def main():
     parser.add_argument("--run-for", type=float, default=10.0)
     parser.add_argument("--type", default="")
     parser.add_argument("--type-at", type=float, default=1.0)
+    parser.add_argument("--type-when", default="")
     parser.add_argument("--hang-up-after", type=float, default=1e9)
     parser.add_argument("--ignore-hangup", action="store_true")
     parser.add_argument("--keep-from", type=float, default=0.0)
@@ -51,15 +53,27 @@ def main():
     fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", options.rows, options.columns, width, height))
     start = time.monotonic()
     keep_until = options.run_for if options.keep_from > 0 else 1e9
+    awaited = options.type_when.encode().decode("unicode_escape").encode("latin-1")
+    seen = b""  # the output so far, while the bytes to type after are awaited
+    awaited_at = None
     typed = False
     status = None
     with open(options.output, "wb") as output:
         while status is None:
             elapsed = time.monotonic() - start
-            if not typed and options.type and elapsed > options.type_at:
+            if awaited and awaited_at is None and awaited in seen:
+                awaited_at = elapsed
+            if awaited:
+                type_due = awaited_at is not None and elapsed > awaited_at + options.type_at
+            else:
+                type_due = elapsed > options.type_at
+            if not typed and options.type and type_due:
                 os.write(master, options.type.encode().decode("unicode_escape").encode("latin-1"))
                 typed = True
-            if elapsed > options.run_for:
+                if awaited:  # from now on the times count from here
+                    start += elapsed
+                    elapsed = 0.0
+            if (typed or not awaited) and elapsed > options.run_for:
                 os.kill(pid, signal.SIGTERM)
                 options.run_for = 1e9
             if elapsed > options.hang_up_after and master >= 0:
@@ -70,7 +84,9 @@ def main():
             if ready:
                 try:
                     bytes_read = os.read(master, 65536)
-                    if options.keep_from <= elapsed < keep_until:
+                    if awaited and not typed:
+                        seen = (seen + bytes_read)[-65536:]
+                    elif options.keep_from <= elapsed < keep_until:
                         output.write(bytes_read)
                 except OSError:
                     pass

@@ -1,5 +1,6 @@
 #include "platform/terminal/sixel_image.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -26,12 +27,20 @@ std::string sixel_image(std::vector<std::uint8_t> const& indices, int width, int
         out += "#" + std::to_string(index) + ";2;" + std::to_string(percent_of(rgb >> 16 & 0xff)) + ";" +
                std::to_string(percent_of(rgb >> 8 & 0xff)) + ";" + std::to_string(percent_of(rgb & 0xff));
     }
-    std::vector<std::uint8_t> band(static_cast<std::size_t>(width));
+    // Each colour's six bits in each column of the band, from one pass over its rows.
+    std::vector<std::uint8_t> bits(256 * static_cast<std::size_t>(width));
     for (int top = 0; top < height; top += 6) {
         std::array<bool, 256> in_band{};
         int const rows = std::min(6, height - top);
         for (int row = 0; row < rows; ++row) {
-            for (int x = 0; x < width; ++x) in_band[indices[static_cast<std::size_t>((top + row) * width + x)]] = true;
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t const colour = indices[static_cast<std::size_t>((top + row) * width + x)];
+                if (!in_band[colour]) {
+                    in_band[colour] = true;
+                    std::fill_n(bits.begin() + colour * width, width, std::uint8_t{0});
+                }
+                bits[static_cast<std::size_t>(colour * width + x)] |= static_cast<std::uint8_t>(1 << row);
+            }
         }
         bool first = true;
         for (int colour = 0; colour < 256; ++colour) {
@@ -39,14 +48,11 @@ std::string sixel_image(std::vector<std::uint8_t> const& indices, int width, int
             if (!first) out += "$";  // back to the band's start for the next colour
             first = false;
             out += "#" + std::to_string(colour);
+            std::uint8_t const* const columns = &bits[static_cast<std::size_t>(colour * width)];
             char run_sixel = 0;
             int run = 0;
             for (int x = 0; x < width; ++x) {
-                int bits = 0;
-                for (int row = 0; row < rows; ++row) {
-                    if (indices[static_cast<std::size_t>((top + row) * width + x)] == colour) bits |= 1 << row;
-                }
-                char const sixel = static_cast<char>('?' + bits);
+                char const sixel = static_cast<char>('?' + columns[x]);
                 if (sixel == run_sixel) {
                     ++run;
                     continue;

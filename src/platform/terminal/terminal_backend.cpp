@@ -31,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 // console answers; some others stay silent) delays the start by this much.
 constexpr std::int64_t answer_timeout_ns = 200'000'000;
 
+constexpr std::string_view kitty_delete_images = "\x1b_Ga=d\x1b\\";
+
 // Sixel images end on a new line: one that reached the last row would scroll the screen.
 constexpr int rows_kept_free_below_images = 1;
 
@@ -79,7 +81,7 @@ public:
                 ? m_device->ask(device_attributes_query, answer_timeout_ns, take_device_attributes)
                 : std::string();
         m_looks = terminal_looks(environment_variable, attributes, options.graphics);
-        if (m_looks.graphics == TerminalGraphics::kitty) m_device->undo_on_leave("\x1b_Ga=d\x1b\\");
+        if (m_looks.graphics == TerminalGraphics::kitty) m_device->undo_on_leave(std::string(kitty_delete_images));
         m_size = m_device->size();
     }
 
@@ -159,7 +161,9 @@ private:
         std::string frame;
         bool const mode_changed = !m_shown_mode || *m_shown_mode != machine.mode;
         if (m_whole || mode_changed) {
-            frame += "\x1b[0m\x1b[2J";
+            // Kitty's images stay over the text until deleted; the screen around the picture is the PC's black.
+            if (m_looks.graphics == TerminalGraphics::kitty) frame += kitty_delete_images;
+            frame += "\x1b[0;" + colour_parameters(0x000000, true, m_looks.depth) + "m\x1b[2J";
             m_shown_cells.reset();
             m_shown_picture.reset();
             m_cursor_shown.reset();

@@ -6,13 +6,15 @@
 set -euo pipefail
 zhqapp=$1
 pid_of_run() { pgrep -f -n -- "$zhqapp --terminal" ; }
-# Esc leaves the intro for the form, a second one cancels it; a key then closes the kept screen.
+# Esc leaves the intro for the form, a second one cancels it (each as soon as the program is there to take it);
+# a key then closes the kept screen.
 leave_with_escape() {
-  tmux_ send-keys Escape
-  sleep 1.5
-  tmux_ send-keys Escape
-  sleep 2
-  tmux_ send-keys q
+  for _ in $(seq 30); do
+    screen_shows 'What, no app??' && break
+    tmux_ send-keys Escape
+    sleep 1
+  done
+  ended || tmux_ send-keys q
 }
 end_run() {
   case $1 in
