@@ -29,6 +29,10 @@ closing_row=$(sed -n 7p <<<"$screen")
 [ "$closing_row" = "DCC your application to an op on #zhq!" ] || { echo "row 7 of the kept screen: '$closing_row'"; echo "$screen"; exit 1; }
 banner_row=$(sed -n 3p <<<"$screen")
 [[ $banner_row == *"zElVO          hAnTY         qUrEX"* ]] || { echo "row 3 of the kept screen: '$banner_row'"; exit 1; }
+# The cursor where the program left it: after the prompt under the last text.
+prompt_row=$(screen_text | grep -n -F -x "$work>" | cut -d: -f1)
+[ "$(tmux_ display -p '#{cursor_x} #{cursor_y} #{cursor_flag}')" = "$((${#work} + 1)) $((prompt_row - 1)) 1" ] \
+  || { echo "the cursor is at $(tmux_ display -p '#{cursor_x} #{cursor_y} #{cursor_flag}'), not after the prompt"; exit 1; }
 # In 24-bit colour, as COLORTERM says the terminal has it: the text screen's light grey (DAC entry 7).
 tmux_ capture-pane -p -e | grep -qF $'\e[38;2;170;170;170m' || { echo "no light grey in 24-bit colour on the screen"; exit 1; }
 tmux_ send-keys q
