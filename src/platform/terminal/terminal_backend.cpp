@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -88,7 +89,14 @@ public:
     ~TerminalBackend() override {
         m_device.reset();  // the terminal given back first: what was said meanwhile goes after it
         m_messages.release();
-        if (!m_dos_output.empty()) standard_output() << m_dos_output;
+        if (!m_dos_output.empty()) {
+            DescriptorStream& out = standard_output();
+            out << m_dos_output;
+            if (out.first_error() != 0) {
+                standard_error() << "zhqapp: cannot write to standard output: " << std::strerror(out.first_error())
+                                 << '\n';
+            }
+        }
         if (m_cut_said) {
             standard_error() << "zhqapp: the terminal was " << m_cut_size.columns << "x" << m_cut_size.rows
                              << ", smaller than the 80x25 screen, which was cut\n";
