@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A whole application typed in a terminal (tmux) as a user types it: the same application file and the same
-# trace, less its timing (retraces, shows, the DAC's fades), as a headless run of the same keys; the banner and
+# trace as a headless run of the same keys at the same retraces; the banner and
 # the closing line as text at their places on the kept screen, in the text screen's colours; the terminal's
 # modes and the shell's screen as they were once it has ended.
 # usage: typed_application_test.sh ZHQAPP
@@ -40,10 +40,10 @@ wait_for ended
 [ "$(cat "$work/code")" = 0 ] || { echo "ended with $(cat "$work/code")"; exit 1; }
 given_back
 
-# The same keys, headless.
+# The same keys at the same retraces, headless: the same file and the same trace, line for line.
 mkdir "$work/headless"
-(cd "$work/headless" && "$zhqapp" --headless --trace trace \
-  --keys ' tester{Enter}a{Enter}b{Enter}Real Name{Enter}me@example.org{Enter}27{Enter}m{Enter}a{Enter}n{Enter}I like plasma{Enter}x' >/dev/null)
+script=$(python3 "$(dirname "$0")/../../support/same_keys_headless.py" "$zhqapp" "$work/trace" "$work/headless")
+typed=' tester{Enter}a{Enter}b{Enter}Real Name{Enter}me@example.org{Enter}27{Enter}m{Enter}a{Enter}n{Enter}I like plasma{Enter}x'
+[ "$(sed -E 's/\{wait [0-9]+\}//g' <<<"$script")" = "$typed" ] || { echo "the keys that arrived: $script"; exit 1; }
 cmp "$work/zhq96-AB.app" "$work/headless/zhq96-AB.app" || { echo "the application files differ"; exit 1; }
-untimed() { grep -v -e '^retrace$' -e '^show' -e '^dac ' "$1"; }
-diff <(untimed "$work/trace") <(untimed "$work/headless/trace") || { echo "the traces differ"; exit 1; }
+diff "$work/trace" "$work/headless/trace" >"$work/trace.diff" || { echo "the traces differ:"; head -20 "$work/trace.diff"; exit 1; }
