@@ -128,7 +128,7 @@ bench: setup
 # The aarch64 port: a headless-only cross build, its unit tests under qemu, and one long run compared byte for
 # byte with the native build's.
 aarch64: build
-	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DZHQ_WINDOW=OFF \
+	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DZHQ_WINDOW=OFF -DZHQ_TERMINAL=OFF \
 	  -DZHQ_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(AARCH64_BUILD) -j $(JOBS) --target zhqapp zhq_unit_tests
 	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit

@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libpng-dev libcli11-dev
+  # the terminal back-end's pictures, and its tests: tmux panes, pseudo-terminals from Python, ImageMagick's sixel
+  libchafa-dev tmux python3
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils libx11-dev libxfixes-dev openbox imagemagick bc
@@ -28,7 +30,7 @@ packages=(
 if [ "${1:-}" = "--packaging" ]; then
   packages+=(
     # the package build, the arm64 one with its window, and Debian's checker
-    build-essential debhelper dpkg-dev libsdl2-dev:arm64 libx11-dev:arm64 libstb-dev:arm64 lintian blhc
+    build-essential debhelper dpkg-dev libsdl2-dev:arm64 libx11-dev:arm64 libstb-dev:arm64 libchafa-dev:arm64 lintian blhc
     # the checks of the installed package and of two builds: a bare root and diffoscope's report
     debootstrap diffoscope-minimal
   )

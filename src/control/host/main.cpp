@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "platform/outputs/output_files.h"
 #include "platform/outputs/standard_streams.h"
 #include "platform/path_text.h"
+#include "platform/terminal/terminal_backend.h"
 #include "platform/trace_text.h"
 #include "platform/window/window_backend.h"
 
@@ -33,12 +35,14 @@ constexpr int usage_error = 2;
 
 struct Options {
     bool headless = false;
+    bool terminal = false;
     std::optional<std::string> keys;
     std::optional<std::string> keys_file;
     std::optional<std::string> trace_file;
     std::optional<std::string> record_directory;
     std::optional<std::string> screen_dump_file;
     WindowOptions window;
+    TerminalOptions terminal_options;
 };
 
 std::vector<ScriptedKey> headless_keys(Options const& options) {
@@ -109,6 +113,12 @@ int answer_help_or_version(CLI::App const& app, CLI::ParseError const& request) 
     return standard_output_lost() ? output_failure_exit_code : 0;
 }
 
+// Without a display, started from a terminal (over SSH, on a console): the terminal can run the program.
+std::string no_display_hint() {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || !started_in_a_terminal()) return {};
+    return "; zhqapp --terminal runs it in this terminal";
+}
+
 int run(Options const& options) {
     // In this order: a key script that cannot be used touches no file, and an output that cannot be written is
     // refused before a window opens and anything runs.
@@ -129,6 +139,8 @@ int run(Options const& options) {
     std::unique_ptr<Backend> backend;
     if (script) {
         backend = std::make_unique<HeadlessBackend>(std::move(*script), standard_output());
+    } else if (options.terminal) {
+        backend = open_terminal_backend(options.terminal_options);
     } else {
         CloseSignalsHeld const held;  // SDL and the GPU driver start their threads here
         backend = open_window_backend(options.window);
@@ -173,15 +185,33 @@ int run_command_line(int argc, char** argv) {
                                  "or as large as fits on the desktop")
                       ->check(CLI::Range(1, 16))
                       ->option_text("N");
-    app.add_flag("--headless", options.headless,
-                 "Run without a window: retraces are virtual, keys come from\na script, the screen starts blank")
-        ->excludes(fullscreen)
-        ->excludes(scale);
+    auto* headless =
+        app.add_flag("--headless", options.headless,
+                     "Run without a window: retraces are virtual, keys come from\na script, the screen starts blank")
+            ->excludes(fullscreen)
+            ->excludes(scale);
     auto* keys = app.add_option("--keys", options.keys, "The key script of a headless run: 'ab{Enter}{wait 70}x'")
                      ->option_text("SCRIPT");
     app.add_option("--keys-file", options.keys_file, "The key script, read from FILE")
         ->excludes(keys)
         ->option_text("FILE");
+    auto* terminal = app.add_flag("--terminal", options.terminal,
+                                  "Run in this terminal: the text screen as text, the picture\n"
+                                  "as the terminal can show it")
+                         ->excludes(fullscreen)
+                         ->excludes(scale)
+                         ->excludes(headless);
+    std::map<std::string, TerminalGraphics> const graphics_names = {{"auto", TerminalGraphics::automatic},
+                                                                    {"symbols", TerminalGraphics::symbols},
+                                                                    {"sixel", TerminalGraphics::sixel},
+                                                                    {"kitty", TerminalGraphics::kitty},
+                                                                    {"iterm2", TerminalGraphics::iterm2}};
+    app.add_option("--graphics", options.terminal_options.graphics,
+                   "How the terminal shows the picture: auto (asks it),\n"
+                   "symbols, sixel, kitty or iterm2")
+        ->transform(CLI::CheckedTransformer(graphics_names))
+        ->needs(terminal)
+        ->option_text("HOW");
     app.add_option("--trace", options.trace_file, "Write one line per machine event to FILE")->option_text("FILE");
     app.add_option("--record", options.record_directory, "Write each shown picture as DIR/000001.png, ...")
         ->option_text("DIR");
@@ -197,6 +227,7 @@ int run_command_line(int argc, char** argv) {
         return usage_error;
     }
     options.window.command = command_typed(argc, argv);
+    options.terminal_options.command = options.window.command;
     if ((options.keys || options.keys_file) && !options.headless) {
         standard_error() << "zhqapp: --keys and --keys-file go with --headless\n";
         return usage_error;
@@ -212,7 +243,9 @@ int run_command_line(int argc, char** argv) {
     } catch (std::bad_alloc const&) {
         return say_memory_short();
     } catch (WindowUnavailable const& error) {
-        standard_error() << "zhqapp: cannot open a window: " << error.what() << '\n';
+        standard_error() << "zhqapp: cannot open a window: " << error.what() << no_display_hint() << '\n';
+    } catch (TerminalUnavailable const& error) {
+        standard_error() << "zhqapp: cannot run in the terminal: " << error.what() << '\n';
     } catch (std::runtime_error const& error) {
         standard_error() << "zhqapp: " << error.what() << '\n';
     }
