@@ -20,6 +20,7 @@
 #include "platform/headless/key_file.h"
 #include "platform/headless/key_script.h"
 #include "platform/outputs/frame_recorder.h"
+#include "platform/outputs/key_saver.h"
 #include "platform/outputs/output_files.h"
 #include "platform/outputs/standard_streams.h"
 #include "platform/path_text.h"
@@ -37,6 +38,7 @@ struct Options {
     std::optional<std::string> trace_file;
     std::optional<std::string> record_directory;
     std::optional<std::string> screen_dump_file;
+    std::optional<std::string> saved_keys_file;
     WindowOptions window;
 };
 
@@ -129,11 +131,15 @@ int run(Options const& options) {
     if (options.screen_dump_file) screen_dump.emplace(path_from_text(*options.screen_dump_file));
     std::optional<FrameRecorder> recorder;
     if (options.record_directory) recorder.emplace(path_from_text(*options.record_directory));
+    std::optional<KeySaver> key_saver;
+    if (options.saved_keys_file) key_saver.emplace(path_from_text(*options.saved_keys_file));
     std::unique_ptr<Backend> backend = script ? std::make_unique<HeadlessBackend>(std::move(*script), standard_output())
                                               : open_window_backend(options.window);
 
-    int code = run_program(*backend, {trace ? &*trace : nullptr, recorder ? &*recorder : nullptr, &standard_error(),
-                                      screen_dump ? &*screen_dump : nullptr});
+    MachineOutputs outputs{trace ? &*trace : nullptr, recorder ? &*recorder : nullptr, &standard_error(),
+                           screen_dump ? &*screen_dump : nullptr};
+    if (key_saver) outputs.keys = &*key_saver;
+    int code = run_program(*backend, outputs);
     if (trace) {
         try {
             trace->close();
@@ -182,6 +188,9 @@ int run_command_line(int argc, char** argv) {
     app.add_option("--record", options.record_directory, "Write each shown picture as DIR/000001.png, ...")
         ->option_text("DIR");
     app.add_option("--screen-dump", options.screen_dump_file, "Write the 80x25 text screen to FILE when the run ends")
+        ->option_text("FILE");
+    app.add_option("--save-keys", options.saved_keys_file,
+                   "Write the keys the run took to FILE when it ends, as a key\nscript that plays it again")
         ->option_text("FILE");
     app.footer(help_footer());
 

@@ -1,6 +1,7 @@
 #pragma once
 // A back-end without a window: retraces are ticks of a virtual clock, keys come from a key script, and the
-// picture goes nowhere (the machine's picture output can keep it). The same script always gives the same run.
+// picture goes nowhere (the machine's picture output can keep it). The same script always gives the same run,
+// its closes among it.
 
 #include <cstdint>
 #include <iosfwd>
@@ -19,6 +20,8 @@ public:
     KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override;
     void write_stdout(std::string_view utf8) override;
     void file_written(std::string const&) override {}
+    std::uint64_t retraces_on_its_clock() const override { return m_now; }
+    void service_call_ending() override;  // asks for a scripted close once its moment has come
 
     std::uint64_t retraces_passed() const { return m_now; }  // including those spent waiting in read_key
 
@@ -29,4 +32,9 @@ private:
     std::uint64_t m_now = 0;
     bool m_waiting = false;
     std::uint64_t m_waiting_since = 0;
+    // Where a scripted close comes: the program's retraces since the last key, its service calls since the last
+    // of them; a blocked read waits for the close however far off it is.
+    std::uint64_t m_retraces_since_key = 0;
+    std::uint64_t m_calls_since_retrace = 0;
+    bool m_blocked_before_close = false;
 };

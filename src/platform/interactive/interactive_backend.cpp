@@ -26,6 +26,7 @@ void UserEvents::display_seen(bool seen) {
 void InteractiveBackend::present(Machine const& machine) { show(machine); }
 
 void InteractiveBackend::wait_for_retrace(Machine const& machine) {
+    m_may_hand_over = true;
     sleep_until(deadline_of(retraces_begun_now()), false);
     handle_events(machine);
     if (needs_showing(machine)) show(machine);
@@ -43,9 +44,20 @@ KeySupply InteractiveBackend::collect_keys(Machine const& machine, KeyBuffer& ke
         handle_events(machine);
     }
     m_close_seen = false;
-    while (!m_typed.empty()) keys.push(m_typed.pop());
+    // One key a look, and a polling program gets a key at its first look in a retrace or the first after the
+    // last key: the moments a key script can say, so that a saved script plays the run again exactly.
+    if (!m_typed.empty() && (wait == KeyWait::block || m_may_hand_over)) {
+        keys.push(m_typed.pop());
+        m_may_hand_over = true;
+    } else {
+        m_may_hand_over = false;
+    }
     if (needs_showing(machine)) show(machine);
     return KeySupply::open;
+}
+
+std::uint64_t InteractiveBackend::retraces_on_its_clock() const {
+    return static_cast<std::uint64_t>(retraces_begun_now());
 }
 
 Holding InteractiveBackend::hold_last_screen(Machine const& last) {

@@ -40,6 +40,7 @@ public:
     void wait_for_retrace(Machine const& machine) final;
     KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) final;
     Holding hold_last_screen(Machine const& last) final;
+    std::uint64_t retraces_on_its_clock() const final;
 
 protected:
     // The host's monotonic clock, in nanoseconds.
@@ -84,6 +85,7 @@ private:
     BiosKeyboard m_keyboard;
     KeyBuffer m_typed;  // keys typed since the program last looked; a full buffer loses keys, as the BIOS's does
     bool m_close_seen = false;  // since the program last looked
+    bool m_may_hand_over = true;  // a poll may take a key: the first look since a retrace or since the last key
     bool m_display_lost = false;
     bool m_display_unseen = false;
     bool m_redraw = false;
