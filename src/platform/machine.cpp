@@ -79,6 +79,13 @@ int close_run(int code) {
             output_failed(failure);
         }
     }
+    if (g_outputs.capture) {
+        try {
+            g_outputs.capture->run_ended(g_backend->retraces_on_its_clock());
+        } catch (OutputFailure const& failure) {
+            output_failed(failure);
+        }
+    }
     if (g_outputs.screen_dump) {
         try {
             g_outputs.screen_dump->run_ended(g_machine);
@@ -182,6 +189,7 @@ void set_video_mode(std::uint8_t mode) {
     blank_text_screen(g_machine);
     g_machine.cursor = 0;
     trace("mode ", int{mode});
+    if (g_outputs.capture) g_outputs.capture->picture_gone(g_backend->retraces_on_its_clock());
     g_backend->present(g_machine);
     answer_close_request();
 }
@@ -208,12 +216,11 @@ void wait_retrace() {
 void write_picture_memory(std::uint8_t const* picture) {
     std::copy_n(picture, picture_bytes, g_machine.picture.begin());
     trace("show");
-    if (g_outputs.pictures) {
-        try {
-            g_outputs.pictures->picture_shown(g_machine);
-        } catch (OutputFailure const& failure) {
-            end_run_saying(output_failure_exit_code, failure.what());
-        }
+    try {
+        if (g_outputs.pictures) g_outputs.pictures->picture_shown(g_machine);
+        if (g_outputs.capture) g_outputs.capture->picture_shown(g_machine, g_backend->retraces_on_its_clock());
+    } catch (OutputFailure const& failure) {
+        end_run_saying(output_failure_exit_code, failure.what());
     }
     g_backend->present(g_machine);
     answer_close_request();

@@ -19,6 +19,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_file.h"
 #include "platform/headless/key_script.h"
+#include "platform/outputs/capture_file.h"
 #include "platform/outputs/frame_recorder.h"
 #include "platform/outputs/key_saver.h"
 #include "platform/outputs/output_files.h"
@@ -39,6 +40,7 @@ struct Options {
     std::optional<std::string> record_directory;
     std::optional<std::string> screen_dump_file;
     std::optional<std::string> saved_keys_file;
+    std::optional<std::string> capture_file;
     WindowOptions window;
 };
 
@@ -133,12 +135,15 @@ int run(Options const& options) {
     if (options.record_directory) recorder.emplace(path_from_text(*options.record_directory));
     std::optional<KeySaver> key_saver;
     if (options.saved_keys_file) key_saver.emplace(path_from_text(*options.saved_keys_file));
+    std::optional<CaptureFile> capture;
+    if (options.capture_file) capture.emplace(path_from_text(*options.capture_file));
     std::unique_ptr<Backend> backend = script ? std::make_unique<HeadlessBackend>(std::move(*script), standard_output())
                                               : open_window_backend(options.window);
 
     MachineOutputs outputs{trace ? &*trace : nullptr, recorder ? &*recorder : nullptr, &standard_error(),
                            screen_dump ? &*screen_dump : nullptr};
     if (key_saver) outputs.keys = &*key_saver;
+    if (capture) outputs.capture = &*capture;
     int code = run_program(*backend, outputs);
     if (trace) {
         try {
@@ -191,6 +196,9 @@ int run_command_line(int argc, char** argv) {
         ->option_text("FILE");
     app.add_option("--save-keys", options.saved_keys_file,
                    "Write the keys the run took to FILE when it ends, as a key\nscript that plays it again")
+        ->option_text("FILE");
+    app.add_option("--capture", options.capture_file,
+                   "Write the pictures the run showed to FILE as an animated\nWebP, 640x480, when it ends")
         ->option_text("FILE");
     app.footer(help_footer());
 
