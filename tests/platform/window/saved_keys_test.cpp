@@ -1,5 +1,5 @@
 // What the user typed into the window, saved with --save-keys, plays the same run again headless: the same
-// application, trace, output and exit code, however the run ended.
+// application, trace, output and exit code, however the run ended; on the Node build too, where it is made.
 
 #include <gtest/gtest.h>
 
@@ -58,15 +58,20 @@ TEST_P(SavedKeysOfAWindow, PlayTheRunAgainHeadless) {
     std::string const saved = read_file(m_directory / "saved.keys");
     ASSERT_FALSE(saved.empty());
 
-    std::filesystem::path const replay = m_directory / "replay";
-    std::filesystem::create_directories(replay);
-    CommandOutcome const outcome = run_command(
-        ZHQAPP_BINARY, {"--headless", "--keys-file", "../saved.keys", "--trace", "trace.txt"}, replay, replay);
-    EXPECT_EQ(outcome.exit_code, expected_code) << outcome.standard_error << "saved:\n" << saved;
-    EXPECT_EQ(read_file(replay / "trace.txt"), read_file(trace_file())) << "saved:\n" << saved;
-    EXPECT_EQ(outcome.standard_output, m_program->standard_output());
-    EXPECT_EQ(read_file(replay / "zhq96-AB.app"), read_file(m_directory / "zhq96-AB.app"));
-    EXPECT_EQ(std::filesystem::exists(replay / "zhq96-AB.app"), GetParam() == Ending::application);
+    std::vector<std::filesystem::path> builds = {ZHQAPP_BINARY};
+    if (std::filesystem::exists(ZHQAPP_NODE_BINARY)) builds.push_back(ZHQAPP_NODE_BINARY);
+    for (std::filesystem::path const& build : builds) {
+        SCOPED_TRACE(build.string());
+        std::filesystem::path const replay = m_directory / ("replay-" + build.filename().string());
+        std::filesystem::create_directories(replay);
+        CommandOutcome const outcome =
+            run_command(build, {"--headless", "--keys-file", "../saved.keys", "--trace", "trace.txt"}, replay, replay);
+        EXPECT_EQ(outcome.exit_code, expected_code) << outcome.standard_error << "saved:\n" << saved;
+        EXPECT_EQ(read_file(replay / "trace.txt"), read_file(trace_file())) << "saved:\n" << saved;
+        EXPECT_EQ(outcome.standard_output, m_program->standard_output());
+        EXPECT_EQ(read_file(replay / "zhq96-AB.app"), read_file(m_directory / "zhq96-AB.app"));
+        EXPECT_EQ(std::filesystem::exists(replay / "zhq96-AB.app"), GetParam() == Ending::application);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ending, SavedKeysOfAWindow,
