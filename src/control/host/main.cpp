@@ -44,7 +44,7 @@ struct Options {
     WindowOptions window;
 };
 
-std::vector<ScriptedKey> headless_keys(Options const& options) {
+std::vector<ScriptedKey> scripted_keys(Options const& options) {
     if (!options.keys_file) return parse_key_script(options.keys.value_or(""));
     std::optional<std::string> const script = read_key_file(*options.keys_file);
     // Closed while the file was awaited: the run ends before its first key, and half a script is not parsed.
@@ -120,7 +120,9 @@ int run(Options const& options) {
     // In this order: a key script that cannot be used touches no file, and an output that cannot be written is
     // refused before a window opens and anything runs.
     std::optional<std::vector<ScriptedKey>> script;
-    if (options.headless) script = headless_keys(options);
+    if (options.headless) script = scripted_keys(options);
+    WindowOptions window = options.window;
+    if (!options.headless && (options.keys || options.keys_file)) window.script = scripted_keys(options);
     std::optional<TraceFile> trace;
     try {
         if (options.trace_file) trace.emplace(path_from_text(*options.trace_file));
@@ -137,8 +139,8 @@ int run(Options const& options) {
     if (options.saved_keys_file) key_saver.emplace(path_from_text(*options.saved_keys_file));
     std::optional<CaptureFile> capture;
     if (options.capture_file) capture.emplace(path_from_text(*options.capture_file));
-    std::unique_ptr<Backend> backend = script ? std::make_unique<HeadlessBackend>(std::move(*script), standard_output())
-                                              : open_window_backend(options.window);
+    std::unique_ptr<Backend> backend =
+        script ? std::make_unique<HeadlessBackend>(std::move(*script), standard_output()) : open_window_backend(window);
 
     MachineOutputs outputs{trace ? &*trace : nullptr, recorder ? &*recorder : nullptr, &standard_error(),
                            screen_dump ? &*screen_dump : nullptr};
@@ -184,7 +186,8 @@ int run_command_line(int argc, char** argv) {
                  "Run without a window: retraces are virtual, keys come from\na script, the screen starts blank")
         ->excludes(fullscreen)
         ->excludes(scale);
-    auto* keys = app.add_option("--keys", options.keys, "The key script of a headless run: 'ab{Enter}{wait 70}x'")
+    auto* keys = app.add_option("--keys", options.keys,
+                                "The key script: 'ab{Enter}{wait 70}x'; in a window, played\nin real time")
                      ->option_text("SCRIPT");
     app.add_option("--keys-file", options.keys_file, "The key script, read from FILE")
         ->excludes(keys)
@@ -210,10 +213,6 @@ int run_command_line(int argc, char** argv) {
         return usage_error;
     }
     options.window.command = command_typed(argc, argv);
-    if ((options.keys || options.keys_file) && !options.headless) {
-        standard_error() << "zhqapp: --keys and --keys-file go with --headless\n";
-        return usage_error;
-    }
 
     try {
         return run(options);

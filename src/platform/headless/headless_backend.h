@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/key_script.h"
+#include "platform/script_player.h"
 
 class HeadlessBackend final : public Backend {
 public:
@@ -26,15 +27,7 @@ public:
     std::uint64_t retraces_passed() const { return m_now; }  // including those spent waiting in read_key
 
 private:
-    std::vector<ScriptedKey> m_script;
-    std::size_t m_next = 0;
+    ScriptPlayer m_player;
     std::ostream& m_standard_output;
     std::uint64_t m_now = 0;
-    bool m_waiting = false;
-    std::uint64_t m_waiting_since = 0;
-    // Where a scripted close comes: the program's retraces since the last key, its service calls since the last
-    // of them; a blocked read waits for the close however far off it is.
-    std::uint64_t m_retraces_since_key = 0;
-    std::uint64_t m_calls_since_retrace = 0;
-    bool m_blocked_before_close = false;
 };

@@ -9,19 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
-#include "platform/key_output.h"
-
-struct ScriptedKey {
-    std::uint8_t code;
-    int delay;  // retraces the program must have been waiting for input before the key is pressed
-    std::optional<ClosePoint> close = std::nullopt;  // a close where the run had one, instead of a key
-    bool operator==(ScriptedKey const&) const = default;
-};
+#include "platform/scripted_key.h"
 
 struct KeyScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -109,7 +109,7 @@ std::vector<CommandCase> const command_cases = {
      {}},
     {"a malformed key script", {"--headless", "--keys", "ab{Nope}", "--trace", "trace.txt"}, {}},
     {"an unknown option", {"--headless", "--colour"}, {}},
-    {"--keys without --headless", {"--keys", "x"}, {}},
+    {"a malformed script for the window", {"--keys", "x{Nope}"}, {}},
     {"--help", {"--help"}, {}},
     {"--version", {"--version"}, {}},
 };
