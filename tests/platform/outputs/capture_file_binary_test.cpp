@@ -1,7 +1,6 @@
 // --capture: the pictures a run showed as an animated WebP, read back with libwebp's own decoder.
 
 #include <gtest/gtest.h>
-#include <webp/demux.h>
 
 #include <filesystem>
 #include <sstream>
@@ -9,64 +8,14 @@
 #include "support/png_reader.h"
 #include "support/run_headless.h"
 #include "support/small_disk.h"
+#include "support/webp_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct DecodedFrame {
-    std::vector<std::uint8_t> rgba;
-    int end_ms;
-};
-
-std::vector<DecodedFrame> decode_animation(std::string const& bytes, int& width, int& height) {
-    WebPData const data{reinterpret_cast<std::uint8_t const*>(bytes.data()), bytes.size()};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_RGBA;
-    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-    if (!decoder) return {};
-    WebPAnimInfo info;
-    WebPAnimDecoderGetInfo(decoder, &info);
-    width = static_cast<int>(info.canvas_width);
-    height = static_cast<int>(info.canvas_height);
-    std::vector<DecodedFrame> frames;
-    while (WebPAnimDecoderHasMoreFrames(decoder)) {
-        std::uint8_t* pixels = nullptr;
-        int end_ms = 0;
-        if (!WebPAnimDecoderGetNext(decoder, &pixels, &end_ms)) break;
-        frames.push_back({{pixels, pixels + std::size_t{4} * info.canvas_width * info.canvas_height}, end_ms});
-    }
-    WebPAnimDecoderDelete(decoder);
-    return frames;
-}
-
 // Milliseconds after this many retraces at 70.086 a second, to the nearest.
 int milliseconds(long retraces) { return static_cast<int>((retraces * 1'000'000 + 35'043) / 70'086); }
-
-// A recorded frame's 320x200 colours as 0xRRGGBB, the palette applied.
-std::vector<std::uint32_t> colours_of(DecodedPng const& png) {
-    std::vector<std::uint32_t> colours;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            png_color const c = png.palette[png.row(y)[x]];
-            colours.push_back(std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue);
-        }
-    }
-    return colours;
-}
-
-// The frame as the capture shows it: 640x480, a picture pixel two wide and two or three tall.
-bool shows_frame(DecodedFrame const& frame, std::vector<std::uint32_t> const& colours) {
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            std::uint32_t const c = colours[static_cast<std::size_t>(y * 200 / 480) * 320 + x / 2];
-            std::uint8_t const* p = &frame.rgba[4 * (static_cast<std::size_t>(y) * 640 + x)];
-            if (p[0] != (c >> 16) || p[1] != ((c >> 8) & 0xFF) || p[2] != (c & 0xFF) || p[3] != 255) return false;
-        }
-    }
-    return true;
-}
 
 // The intro, its melt and the first question, where the script runs out: every recorded frame held as long as the trace shows it, retraces between
 // its show and the next show or mode set, a frame too short for a millisecond of its own left out, and a picture
