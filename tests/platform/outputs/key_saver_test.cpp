@@ -75,7 +75,9 @@ TEST(KeySaver, APathThatCannotBeWrittenIsRefusedSayingItWithControlCharactersEsc
     } catch (OutputFailure const& failure) {
         std::string const said = failure.what();
         EXPECT_TRUE(said.starts_with("cannot write the saved keys ")) << said;
-        EXPECT_NE(said.find("no\\x1B[2Jwhere/keys: No such file or directory"), std::string::npos) << said;
+        // The reason is the system's own (Windows refuses such a name outright); the name is never raw.
+        EXPECT_NE(said.find("no\\x1B[2Jwhere"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\x1B'), std::string::npos) << said;
     }
 }
 
