@@ -14,7 +14,9 @@ void PrintTo(Ending ending, std::ostream* out) { *out << static_cast<int>(ending
 
 class SavedKeysOfAWindow : public InAWindow, public ::testing::WithParamInterface<Ending> {
 protected:
-    std::vector<std::string> extra_arguments() const override { return {"--save-keys", "saved.keys"}; }
+    std::vector<std::string> extra_arguments() const override {
+        return {"--save-keys", "saved.keys", "--record", "frames"};
+    }
 
     // Once the run has ended (its trace says so), a key leaves the last screen; one typed before would be the
     // program's.
@@ -65,12 +67,23 @@ TEST_P(SavedKeysOfAWindow, PlayTheRunAgainHeadless) {
         std::filesystem::path const replay = m_directory / ("replay-" + build.filename().string());
         std::filesystem::create_directories(replay);
         CommandOutcome const outcome =
-            run_command(build, {"--headless", "--keys-file", "../saved.keys", "--trace", "trace.txt"}, replay, replay);
+            run_command(build, {"--headless", "--keys-file", "../saved.keys", "--trace", "trace.txt", "--record", "frames"}, replay, replay);
         EXPECT_EQ(outcome.exit_code, expected_code) << outcome.standard_error << "saved:\n" << saved;
         EXPECT_EQ(read_file(replay / "trace.txt"), read_file(trace_file())) << "saved:\n" << saved;
         EXPECT_EQ(outcome.standard_output, m_program->standard_output());
         EXPECT_EQ(read_file(replay / "zhq96-AB.app"), read_file(m_directory / "zhq96-AB.app"));
         EXPECT_EQ(std::filesystem::exists(replay / "zhq96-AB.app"), GetParam() == Ending::application);
+        // The same frames, byte for byte where the PNGs come from the same encoder (the Node build has its own).
+        if (build != ZHQAPP_BINARY) continue;
+        std::size_t frames = 0;
+        for (auto const& entry : std::filesystem::directory_iterator(m_directory / "frames")) {
+            ++frames;
+            EXPECT_TRUE(read_file(replay / "frames" / entry.path().filename()) == read_file(entry.path()))
+                << entry.path().filename();
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(replay / "frames"),
+                                std::filesystem::directory_iterator()),
+                  static_cast<std::ptrdiff_t>(frames));
     }
 }
 
