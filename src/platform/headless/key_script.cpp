@@ -94,11 +94,11 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
     };
     std::vector<ScriptedKey> keys;
     keys.reserve(script.size());  // at most one key a byte: no growing, and the bound holds for the memory too
-    std::optional<int> wait;
+    int wait = -1;                // the {wait N} before the next key; -1 for none
     std::size_t i = 0;
     auto press = [&](std::uint8_t code) {
-        keys.push_back({code, wait.value_or(default_delay)});
-        wait.reset();
+        keys.push_back({code, wait < 0 ? default_delay : wait});
+        wait = -1;
     };
     while (i < script.size()) {
         if (script[i] == '\n' || script[i] == '\r') {
@@ -129,22 +129,22 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
             auto const value = whole_number(name.substr(5), 255);
             if (!value) fail("{code N} needs a whole number from 0 to 255", i);
             press(static_cast<std::uint8_t>(*value));
-        } else if (auto const close = close_named(name)) {
-            if (close->signal_number < 0) {
+        } else if (auto const closing = close_named(name)) {
+            if (closing->signal_number < 0) {
                 fail("{close R C} and {signal N R C} need whole numbers: a signal from 1 to 64, C from 1", i);
             }
-            if (wait) fail("{wait N} must come before a key, not a close", i);
-            keys.push_back({0, 0, *close});
+            if (wait >= 0) fail("{wait N} must come before a key, not a close", i);
+            keys.push_back({0, 0, *closing});
         } else if (name.starts_with("wait ")) {
             auto const value = whole_number(name.substr(5), longest_wait);
             if (!value) fail("{wait N} needs a whole number of retraces, at most " + std::to_string(longest_wait), i);
-            if (wait) fail("two {wait N} in a row", i);
+            if (wait >= 0) fail("two {wait N} in a row", i);
             wait = *value;
         } else {
             fail("unknown key {" + printable_text(name) + "}", i);
         }
         i = close + 1;
     }
-    if (wait) fail("{wait N} must come before a key", script.size() - 1);
+    if (wait >= 0) fail("{wait N} must come before a key", script.size() - 1);
     return keys;
 }
