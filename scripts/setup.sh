@@ -8,12 +8,11 @@ packages=(
   g++ cmake make pkg-config
   libsdl2-dev libpng-dev libcli11-dev libwebp-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
+  hyperfine  # what a capture costs (scripts/capture-cost.sh)
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils libx11-dev libxfixes-dev openbox imagemagick bc
   # the validators of the installed desktop entry and AppStream metainfo
   appstream desktop-file-utils
-  # what a capture costs (scripts/capture-cost.sh)
-  hyperfine
   # the manual page rendered as a reader sees it (make check), and the formatting of changed lines
   man-db clang-format-14
   # the close sweep (a signal at every moment, under gdb's Python) and the FAT disk of the fault table
