@@ -11,7 +11,7 @@ out=$2
 jobs=${3:-4}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_arch=$(dpkg --print-architecture)
-version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+version=$(bash "$root/scripts/release-info.sh" version)
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)

@@ -4,11 +4,11 @@
 # none is lost. The linters pass such a page; only the rendered text shows it. Words are runs of letters and
 # digits; the heading line (.TH) and comments are left out.
 # Usage: scripts/check-man-page.sh [PAGE | SOURCE_TREE]. Exits with 1 and one line per word short in the page, with 2 when
-# man cannot render it.
+# groff cannot render it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 page=${1:-$top}
-[ -d "$page" ] && page=$page/share/zhqapp.1
+[ -d "$page" ] && page=$page/share/zhqapp.1.in
 
 words() { LC_ALL=C grep -oE '[A-Za-z0-9]+' | LC_ALL=C sort | uniq -c; }
 
@@ -28,8 +28,12 @@ source_words=$(sed -E '
   s/"/ /g
 ' "$page" | words)
 
-if ! shown=$(MANWIDTH=80 MAN_KEEP_FORMATTING= man --nh --nj -l "$page" 2>/dev/null | col -b); then
-  echo "check-man-page: man cannot render $page"
+# Rendered as man renders it at 80 columns without hyphenation or justification (man --nh --nj), but by groff
+# itself, in the same words whatever the caller's locale, and without man's sandbox, in which a preloaded
+# library such as faketime cannot start.
+if ! shown=$({ printf '.nh\n.de hy\n..\n.na\n.de ad\n..\n'; cat "$page"; } |
+  LC_ALL=C.UTF-8 groff -mtty-char -mandoc -Tutf8 -P-c -t -k -K utf-8 2>/dev/null | LC_ALL=C.UTF-8 col -b); then
+  echo "check-man-page: groff cannot render $page"
   exit 2
 fi
 shown_words=$(words <<<"$shown")

@@ -2,9 +2,22 @@
 # Plays one long headless session (1600 plasma frames, then a whole application typed with a correction) on
 # two builds of zhqapp and checks that their recorded frames, traces, screen dumps, application files and
 # exit codes are byte for byte the same.
-# usage: scripts/compare-runs.sh "REFERENCE COMMAND" "OTHER COMMAND"   (absolute paths; a command may carry an emulator)
+# usage: scripts/compare-runs.sh "REFERENCE COMMAND" "OTHER COMMAND"   (a command may carry an emulator)
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 \"REFERENCE COMMAND\" \"OTHER COMMAND\"" >&2; exit 2; }
+
+# Each session runs in a folder of its own, so a word of a command that names a file from here (build/zhqapp)
+# is made absolute first.
+from_here() {
+    local word words=()
+    for word in $1; do
+        [[ $word != /* && -e $word ]] && word=$(realpath -s -- "$word")
+        words+=("$word")
+    done
+    echo "${words[*]}"
+}
+reference=$(from_here "$1")
+other=$(from_here "$2")
 
 keys='{wait 1600}x'
 keys+='Nick_typed_past_its_end{Enter}a{Enter}b{Enter}Jane Q. Public{Enter}jane@example.org{Enter}42{Enter}'
@@ -23,8 +36,8 @@ run() {  # run NAME COMMAND: one session in its own directory
     echo "$code" >"$dir/exit-code"
 }
 
-run reference "$1"
-run other "$2"
+run reference "$reference"
+run other "$other"
 
 frames=$(find "$scratch/reference/frames" -name '*.png' | wc -l)
 if [ "$frames" -lt 1600 ]; then

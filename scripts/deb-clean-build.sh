@@ -14,7 +14,7 @@ bare_root="$here/bare-debian-root.sh"
 mkdir -p "$1"
 out=$(realpath "$1")
 roots=$(realpath "$here/../build-deb")/roots
-version=$(dpkg-parsechangelog -l "$here/../debian/changelog" -S Version)
+version=$(bash "$here/release-info.sh" version)
 
 fail() { echo "deb-clean-build: $*" >&2; exit 1; }
 

@@ -2,13 +2,13 @@
 # The release: OUT/zhqapp-VERSION.tar.gz, the source tree as export-source.sh takes it under zhqapp-VERSION/,
 # and OUT/zhqapp-VERSION.tar.gz.sha256 beside it (sha256sum's format). The same tree gives the same bytes:
 # files in name order, each dated at the last changelog entry, owned by 0:0 without names, modes reduced to
-# u=rw(x) go=r(x), and gzip without a name or a time. VERSION is the project's, from CMakeLists.txt.
+# u=rw(x) go=r(x), and gzip without a name or a time. VERSION is the project's (scripts/release-info.sh).
 # usage: scripts/make-dist.sh OUT
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 OUT" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
-version=$(sed -n 's/^project(zhqapp VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
-[ -n "$version" ] || { echo "make-dist: no project version in $root/CMakeLists.txt"; exit 1; }
+version=$(bash "$root/scripts/release-info.sh" version)
+[ -n "$version" ] || { echo "make-dist: no version in $root/debian/changelog"; exit 1; }
 name=zhqapp-$version
 
 mkdir -p "$1"
@@ -16,7 +16,7 @@ out=$(cd "$1" && pwd)
 stage=$(mktemp -d "$out/.stage.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 bash "$root/scripts/export-source.sh" "$stage/$name"
-date=$(stat -c %Y "$stage/$name/debian/changelog")
+date=$(bash "$root/scripts/release-info.sh" epoch)
 
 # Written beside its name and renamed over it once complete and checked, so an old tarball is replaced whole.
 tarball=$out/$name.tar.gz

@@ -13,8 +13,9 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils libx11-dev libxfixes-dev openbox imagemagick bc
   # the validators of the installed desktop entry and AppStream metainfo
   appstream desktop-file-utils
-  # the manual page rendered as a reader sees it (make check), and the formatting of changed lines
-  man-db clang-format-14
+  # the manual page rendered as a reader sees it (make check), also under faketime, and the formatting of
+  # changed lines
+  groff-base faketime clang-format-14
   # the close sweep (a signal at every moment, under gdb's Python) and the FAT disk of the fault table
   gdb dosfstools fusefat
   # the aarch64 port: cross compiler, emulator and the arm64 libraries its headless build links

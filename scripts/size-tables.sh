@@ -30,7 +30,7 @@ if commit=$(git rev-parse --short=12 HEAD 2>/dev/null); then
   git diff --quiet HEAD -- . ':(exclude)BENCHMARKS.md' 2>/dev/null || commit="$commit with changes not committed"
   measured="commit $commit"
 else
-  measured="a tree without git (version $(sed -n 's/^project(zhqapp VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt))"
+  measured="a tree without git (version $(bash scripts/release-info.sh version))"
 fi
 stamp="Measured by \`scripts/size-tables.sh\` on $(date -u +%Y-%m-%d), $measured."
 
@@ -60,7 +60,7 @@ web_table() {
 
 package_table() {
   local version arch deb dbgsym row
-  version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' debian/changelog)
+  version=$(bash scripts/release-info.sh version)
   declare -A cells
   for arch in amd64 arm64; do
     deb=build-deb/$arch/zhqapp_${version}_$arch.deb

@@ -51,7 +51,8 @@ cpu_percent() {
   sleep "$seconds"
   app_after=$(ticks "$app"); xvfb_after=$(ticks "$xvfb")
   echo "program $(echo "scale=1; 100 * ($app_after - $app_before) / ($hz * $seconds)" | bc) %," \
-    "X server $(echo "scale=1; 100 * ($xvfb_after - $xvfb_before) / ($hz * $seconds)" | bc) % of a core"
+    "X server $(echo "scale=1; 100 * ($xvfb_after - $xvfb_before) / ($hz * $seconds)" | bc) %," \
+    "together $(echo "scale=1; 100 * ($app_after - $app_before + $xvfb_after - $xvfb_before) / ($hz * $seconds)" | bc) % of a core"
 }
 
 cd "$scratch"

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # What a Windows user downloads, from the Windows build: OUT/zhqapp-VERSION-windows-x64.zip (the exe, SDL2.dll,
 # README.txt, LICENSE.txt) and OUT/zhqapp-VERSION-setup.exe, a per-user installer made with NSIS. Both are
-# the same bytes every time from the same build: the files are stripped, dated at the last commit, and listed
+# the same bytes every time from the same build: the files are stripped, dated at the release's changelog entry, and listed
 # in one order.
 # usage: scripts/windows-dist.sh WINDOWS_BUILD OUT
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(cd "$1" && pwd)
 out=$(mkdir -p "$2" && cd "$2" && pwd)
-version=$(sed -n 's/^project(zhqapp VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-# strip writes this time into the exe's header too, where it would write the present one.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || echo 0)}
+version=$(bash "$source_dir/scripts/release-info.sh" version)
+# Dated at the release's changelog entry, as the source tarball is; strip writes this time into the exe's
+# header too, where it would write the present one.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(bash "$source_dir/scripts/release-info.sh" epoch)}
 epoch=$SOURCE_DATE_EPOCH
 
 stage=$out/zhqapp-$version-windows-x64

@@ -33,10 +33,12 @@ if(ZHQ_WINDOW)
   target_link_libraries(zhq_unit_tests PRIVATE zhq_window_keys)
 endif()
 # Left out here, each for its reason: the screen dump's test makes its older dump in text mode (CR LF on
-# Windows) and links it with a symbolic link, which Wine does not make; the screenshot's name is read against a
-# POSIX home folder (~/), which Windows paths never are.
+# Windows) and links it with a symbolic link, which Wine does not make; a path is read against a POSIX home
+# folder (~/), which Windows paths never are; the screenshot's report needs a folder named with control characters
+# and a working directory removed, neither of which Windows allows.
 set(not_on_windows
-  Screenshot.NamesTheFileAsTheUserReadsIt
+  PathFromHome.ReadsAsTheUserDoesInAMessageAndInATitle
+  TakeScreenshot.SaysWhereOrWhyNotAndNeverThrows
   ScreenDumpFile.IsWrittenWhenTheRunEndsByWhatHasTheName)
 list(JOIN not_on_windows : not_on_windows)
 gtest_discover_tests(zhq_unit_tests DISCOVERY_TIMEOUT 120 TEST_FILTER -${not_on_windows} PROPERTIES LABELS unit)

@@ -33,7 +33,7 @@ foreach(size 16 24 32 48 64 128 256)
   endif()
 endforeach()
 execute_process(COMMAND "${STAGE}/opt/zhq/bin/zhqapp" --version OUTPUT_VARIABLE version RESULT_VARIABLE result)
-if(NOT result EQUAL 0 OR NOT version STREQUAL "zhqapp 1.0\n")
+if(NOT result EQUAL 0 OR NOT version STREQUAL "zhqapp ${VERSION}\n")
   message(FATAL_ERROR "the installed binary does not run: ${result} ${version}")
 endif()
 # The software centre's entry launches the installed desktop entry, and both pass their validators.

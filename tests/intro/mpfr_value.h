@@ -2,6 +2,7 @@
 // MPFR numbers for the tests' references, and exact conversions between them and the program's extended format.
 
 #include <cstdint>  // before mpfr.h, for its intmax_t functions
+
 #include <mpfr.h>
 
 #include <gtest/gtest.h>

@@ -34,4 +34,36 @@ TEST(PrintablePath, KeepsTheSystemsSeparatorAndEscapesWhatANameHolds) {
     }
 }
 
+// Under the home folder a path reads as ~/...; a message escapes what a name holds, a title shows any character
+// but nothing that is not UTF-8.
+TEST(PathFromHome, ReadsAsTheUserDoesInAMessageAndInATitle) {
+    struct Case {
+        char const* path;
+        char const* home;
+        char const* in_a_message;
+        char const* in_a_title;
+    };
+    Case const cases[] = {
+        {"/home/jo/zhqapp-0001.png", "/home/jo", "~/zhqapp-0001.png", "~/zhqapp-0001.png"},
+        {"/home/jo/zhqapp-0001.png", "/home/jo/", "~/zhqapp-0001.png", "~/zhqapp-0001.png"},
+        {"/home/jo", "/home/jo", "~", "~"},
+        {"/home/jo/Pictures/zhqapp-0002.png", "/home/jo", "~/Pictures/zhqapp-0002.png", "~/Pictures/zhqapp-0002.png"},
+        {"/home/jon/zhqapp-0001.png", "/home/jo", "/home/jon/zhqapp-0001.png", "/home/jon/zhqapp-0001.png"},
+        {"/tmp/zhqapp-0001.png", "/home/jo", "/tmp/zhqapp-0001.png", "/tmp/zhqapp-0001.png"},
+        {"/tmp/zhqapp-0001.png", "", "/tmp/zhqapp-0001.png", "/tmp/zhqapp-0001.png"},
+        {"/tmp/zhqapp-0001.png", "/", "/tmp/zhqapp-0001.png", "/tmp/zhqapp-0001.png"},
+        {"/tmp/zhqapp-0001.png", "jo", "/tmp/zhqapp-0001.png", "/tmp/zhqapp-0001.png"},
+        {"/home/jos\xE9/zhqapp-0001.png", "/home/jos\xE9", "~/zhqapp-0001.png", "~/zhqapp-0001.png"},
+        {"/home/jo/caf\xE9/zhqapp-0001.png", "/home/jo", "~/caf\\xE9/zhqapp-0001.png", "~/caf\uFFFD/zhqapp-0001.png"},
+        {"/home/jo/\x1B[31mred\n/zhqapp-0001.png", "/home/jo", "~/\\x1B[31mred\\n/zhqapp-0001.png",
+         "~/\x1B[31mred\n/zhqapp-0001.png"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(escape_trace_bytes(c.path) + " with HOME=" + escape_trace_bytes(c.home));
+        std::filesystem::path const read = path_from_home(path_from_text(c.path), c.home);
+        EXPECT_EQ(printable_path(read), c.in_a_message);
+        EXPECT_EQ(window_path(read), c.in_a_title);
+    }
+}
+
 }  // namespace

@@ -42,6 +42,21 @@ $page: word \"it\": 2 in the source, 1 in the page as man shows it
 $page: word \"stops\": 1 in the source, 0 in the page as man shows it" \
   bash "$top/scripts/check-man-page.sh" "$page"
 
+# The manual page's words are the same whatever the clock and the locale, one that is not installed among them:
+# under faketime man's sandbox cannot start, and a locale man cannot load renders other characters.
+for runner in "env LC_ALL=fr_CH.UTF-8" "faketime +10days"; do
+  if ! command -v "${runner%% *}" >/dev/null; then
+    echo "man-page under $runner: skipped, ${runner%% *} is not installed (scripts/setup.sh installs it)"
+    continue
+  fi
+  output=$($runner bash "$top/scripts/check-man-page.sh" "$top" 2>&1)
+  status=$?
+  if [ "$status" != 0 ]; then
+    printf 'man-page under %s: exit %s, said:\n%s\nexpected exit 0\n' "$runner" "$status" "$output"
+    failed=1
+  fi
+done
+
 # The formatting of changed lines, in a small repository: a line changed badly is named; a file moved with
 # its old lines as they were, a line changed well and a tree without git are not.
 if command -v git >/dev/null && command -v clang-format-14 >/dev/null && command -v clang-format-diff-14 >/dev/null; then

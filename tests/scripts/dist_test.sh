@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# make dist's tarball is the same bytes twice (another umask, time zone and minute), its .sha256 checks, it
-# holds the tree and no build tree, and unpacked where there is no git it makes the same tarball again.
+# make dist's tarball is the same bytes twice (another umask, time zone and minute, another file system), its
+# .sha256 checks, it holds the tree, new files too, and no build tree, and unpacked where there is no git it
+# makes the same tarball again.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
@@ -37,6 +38,34 @@ tar -xzf "$scratch/first/$tarball" -C "$scratch/unpacked"
 PATH=$scratch/no-git:$PATH bash "$scratch/unpacked/$name/scripts/make-dist.sh" "$scratch/again" >/dev/null ||
   fail "make-dist from the unpacked tarball failed"
 cmp -s "$scratch/first/$tarball" "$scratch/again/$tarball" || fail "the unpacked tarball made other bytes"
+
+# A copy of the tree with a file not yet added to git and a packager's build tree that .gitignore does not
+# name, once on a tmpfs and once on the disk, whose folders list their files in other orders: the new file is
+# shipped, the build tree is not, and both give the same bytes.
+copy_tree() {  # DEST: the tree as git has it, committed in a repository of its own, plus the two extras
+  mkdir -p "$1"
+  (cd "$top" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done | tar --null -T - -cf -) |
+    tar -xf - -C "$1"
+  git -C "$1" init -q && git -C "$1" add -A &&
+    git -C "$1" -c user.name=t -c user.email=t@t.invalid commit -qm tree || return 1
+  echo "not yet added" > "$1/NOT_YET_ADDED"
+  mkdir -p "$1/b/CMakeFiles" && touch "$1/b/CMakeCache.txt" "$1/b/CMakeFiles/object.o"
+}
+if git -C "$top" rev-parse --is-inside-work-tree >/dev/null 2>&1 && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  on_tmpfs=$(mktemp -d /dev/shm/zhq-dist.XXXXXX)
+  trap 'rm -rf "$scratch" "$on_tmpfs"' EXIT
+  copy_tree "$on_tmpfs/tree" && copy_tree "$scratch/tree" || fail "the tree could not be copied"
+  bash "$on_tmpfs/tree/scripts/make-dist.sh" "$on_tmpfs/out" >/dev/null || fail "make-dist on the tmpfs failed"
+  bash "$scratch/tree/scripts/make-dist.sh" "$scratch/out" >/dev/null || fail "make-dist on the disk failed"
+  listing=$(tar -tzf "$scratch/out/$tarball")
+  grep -qxF "$name/NOT_YET_ADDED" <<<"$listing" || fail "a file not yet added to git is not in the tarball"
+  grep -q "^$name/b/" <<<"$listing" && fail "the tarball holds a packager's build tree b/"
+  cmp -s "$on_tmpfs/out/$tarball" "$scratch/out/$tarball" ||
+    fail "the same tree on a tmpfs and on the disk gave different bytes"
+else
+  echo "dist: not in a git work tree, or no tmpfs at /dev/shm: the copies on two file systems not made"
+fi
 
 [ $failed = 0 ] && echo "make dist gives the same bytes from the tree, again and from its own tarball"
 exit $failed

@@ -1,10 +1,13 @@
 # A close at every moment of a whole headless application, run inside gdb (gdb -batch -nx -x close_sweep.py).
 # A first run counts the calls of each function of the program code and of the machine's services; then, for
-# the first, a middle and the last call of each, one run gets SIGTERM there. Until the run's end has begun it
-# must end with 143, the application whole or absent, the screen dump whole, and nothing else in its folder;
-# from then on its own code stands. A second sweep sends two SIGTERMs around each call that gives a file its
-# name (an exclusive create, a link, a rename): the run ends with 143 or by the signal, and leaves nothing
-# beside the whole files.
+# the first, a middle and the last call of each, one run gets a close signal there: SIGTERM, SIGINT and SIGHUP
+# in turn, moment after moment. Until the run's end has begun it must end with 128 and the signal's number
+# (143, 130, 129), the application whole or absent, the screen dump whole, and nothing else in its folder;
+# from then on its own code stands. A second sweep sends two signals of a kind, in the same turn, around each
+# call that gives a file its name (an exclusive create, a link, a rename): the run ends with that code or by
+# the signal, and leaves nothing beside the whole files. The moments need the binary's debug information, to
+# find the program's functions: without it they are skipped (exit 77, saying why) once the naming windows,
+# which need none, have held.
 #
 # The environment says what to run: ZHQ_SWEEP_BINARY, ZHQ_SWEEP_SCRATCH (a folder the sweep may fill and
 # empty), ZHQ_SWEEP_SHIM (the slow-disk shim, for a disk without unnamed files) and, to run a part,
@@ -31,6 +34,8 @@ OWN_FILES = re.compile(r"/src/(control/program\.cpp|control/services/|intro/|for
 LEFT_OUT = re.compile(r"_GLOBAL__sub_I|set_block_source_for_tests|operator")
 # What names a file: the calls whose result a second signal must know of.
 NAMING_CALLS = ["linkat", "rename", "open64"]
+# The signals that ask the program to close, taken in turn.
+CLOSE_SIGNALS = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]
 
 failures = []
 
@@ -41,11 +46,13 @@ def fail(moment, why):
 
 
 def sweep_functions():
+    """The functions to sweep, and whether the debug information names the program's own sources at all."""
     listing = gdb.execute("info functions", to_string=True)
-    functions, own = [], False
+    functions, own, any_own = [], False, False
     for line in listing.splitlines():
         if line.startswith("File "):
             own = OWN_FILES.search(line) is not None
+            any_own = any_own or own
             source = line[5:-1]
             continue
         match = re.match(r"^\d+:\s+(?:static )?(.*);$", line)
@@ -64,7 +71,7 @@ def sweep_functions():
         location = qualified
         if (location, qualified) not in functions and ONLY.search(qualified):
             functions.append((location, qualified))
-    return functions
+    return functions, any_own
 
 
 class Counter(gdb.Breakpoint):
@@ -77,16 +84,28 @@ class Counter(gdb.Breakpoint):
         return False
 
 
-class EndBegins(gdb.Breakpoint):
-    """Notes that the run's closing outputs have begun: the run's code is then its own."""
+class EndBegins:
+    """Notes that the run's closing outputs have begun: the run's code is then its own. Where the function
+    that closes a run is inlined and the binary has no debug information to say so (a Release build), the
+    screen dump's writing, the first of those outputs, says it."""
+
+    class Mark(gdb.Breakpoint):
+        def __init__(self, function, end):
+            super().__init__(function=function, internal=True)
+            self.end = end
+
+        def stop(self):
+            self.end.reached = True
+            return False
 
     def __init__(self):
-        super().__init__(function="(anonymous namespace)::close_run", internal=True)
         self.reached = False
+        self.marks = [EndBegins.Mark(function, self)
+                      for function in ("(anonymous namespace)::close_run", "ScreenDumpFile::run_ended")]
 
-    def stop(self):
-        self.reached = True
-        return False
+    def delete(self):
+        for mark in self.marks:
+            mark.delete()
 
 
 class NamingCall(gdb.Breakpoint):
@@ -183,8 +202,8 @@ def count_calls(functions):
     return calls, {location: name for location, name in functions}
 
 
-def one_close(location, name, call, reference):
-    moment = f"SIGTERM at call {call} of {name}"
+def one_close(location, name, call, close_signal, reference):
+    moment = f"{close_signal.name} at call {call} of {name}"
     directory = fresh_directory("moment")
     target = gdb.Breakpoint(function=location, internal=True)
     target.ignore_count = call - 1
@@ -197,20 +216,20 @@ def one_close(location, name, call, reference):
         return
     ended_before = end.reached
     target.delete()
-    os.kill(gdb.selected_inferior().pid, signal.SIGTERM)
+    os.kill(gdb.selected_inferior().pid, close_signal)
     code = finish_run()
     end.delete()
     if ended_before:
-        if code not in (0, 143):
+        if code not in (0, 128 + close_signal):
             fail(moment, f"after the end began, ended with {code}")
-    elif code != 143:
-        fail(moment, f"ended with {code}, not 143")
+    elif code != 128 + close_signal:
+        fail(moment, f"ended with {code}, not {128 + close_signal}")
     check_left(moment, directory, reference)
 
 
-def two_closes(function, call, no_unnamed_files, reference):
+def two_closes(function, call, no_unnamed_files, close_signal, reference):
     disk = "without unnamed files" if no_unnamed_files else "with unnamed files"
-    moment = f"two SIGTERMs around call {call} of {function}, on a disk {disk}"
+    moment = f"two {close_signal.name}s around call {call} of {function}, on a disk {disk}"
     directory = fresh_directory("moment")
     naming = NamingCall(function, stop_at=call)
     end = EndBegins()
@@ -223,13 +242,13 @@ def two_closes(function, call, no_unnamed_files, reference):
     ended_before = end.reached
     end.delete()
     pid = gdb.selected_inferior().pid
-    os.kill(pid, signal.SIGTERM)
+    os.kill(pid, close_signal)
     gdb.execute("finish", to_string=True)
     if running():
-        os.kill(pid, signal.SIGTERM)
+        os.kill(pid, close_signal)
     code = finish_run()
     # The screen dump is written once the run's end has begun, when the run's code is its own.
-    if code not in (143, -signal.SIGTERM) and not (ended_before and code == 0):
+    if code not in (128 + close_signal, -close_signal) and not (ended_before and code == 0):
         fail(moment, f"ended with {code}")
     check_left(moment, directory, reference)
     return True
@@ -241,32 +260,40 @@ def main():
     gdb.execute("set startup-with-shell off")
     gdb.execute("set inferior-tty /dev/null")
     gdb.execute("set breakpoint pending on")
-    gdb.execute("handle SIGTERM nostop noprint pass")
+    for close_signal in CLOSE_SIGNALS:
+        gdb.execute(f"handle {close_signal.name} nostop noprint pass")
     gdb.execute(f"file {BINARY}")
     # Without a shell the arguments are split at spaces, and none has one.
     gdb.execute("set args " + " ".join(ARGUMENTS))
     reference = reference_application()
 
-    functions = sweep_functions()
-    calls, names = count_calls(functions)
+    functions, debug_information = sweep_functions()
+    calls, names = count_calls(functions) if functions else ({}, {})
     moments = 0
     for location, name in functions:
         count = calls.get(name, 0)
         for call in sorted({1, (count + 1) // 2, count}) if count else []:
-            one_close(location, name, call, reference)
+            one_close(location, name, call, CLOSE_SIGNALS[moments % len(CLOSE_SIGNALS)], reference)
             moments += 1
 
     windows = 0
     for no_unnamed_files in (False, True):
         for function in NAMING_CALLS:
             call = 1
-            while two_closes(function, call, no_unnamed_files, reference):
+            while two_closes(function, call, no_unnamed_files, CLOSE_SIGNALS[windows % len(CLOSE_SIGNALS)],
+                             reference):
                 call += 1
                 windows += 1
 
     print(f"{moments} moments of {len(calls)} functions, {windows} naming windows; {len(failures)} failed")
     gdb.execute(f"kill", to_string=True) if running() else None
-    os._exit(1 if failures or moments == 0 or windows == 0 else 0)
+    if failures or windows == 0:
+        os._exit(1)
+    if not debug_information:
+        print(f"skipped: {BINARY} has no debug information (built without -g, as a plain Release build is), "
+              "by which the sweep finds the program's functions; only the naming windows ran")
+        os._exit(77)
+    os._exit(1 if moments == 0 else 0)
 
 
 try:

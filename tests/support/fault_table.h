@@ -154,6 +154,12 @@ inline std::string_view missing_control_name_reason(Build build) {
     return native_is_windows && build == Build::native ? "Invalid argument" : "No such file or directory";
 }
 
+// What the system says of a write into a pipe whose reader has gone: Windows' C library reads its "no data" as
+// an invalid argument.
+inline std::string_view reader_gone_reason(Build build) {
+    return native_is_windows && build == Build::native ? "Invalid argument" : "Broken pipe";
+}
+
 inline void write_text(fs::path const& path, std::string const& text) { std::ofstream(path, std::ios::binary) << text; }
 
 inline bool trace_shows_a_frame(fs::path const& trace) {

@@ -48,8 +48,11 @@ export function onlyIn(...names) {
 
 export function requireTools() {
   if (!existsSync(chosen.path)) skip(`${chosen.path} is missing (scripts/setup.sh installs ${chosen.package})`);
-  if (!existsSync(join(modules, chosen.driver))) {
-    skip(`${chosen.driver} is not installed (scripts/setup.sh runs npm ci in tests/platform/web)`);
+  // npm's packages are not in a tree unpacked from the release tarball until setup installs them.
+  for (const driver of [chosen.driver, 'axe-core']) {
+    if (!existsSync(join(modules, driver))) {
+      skip(`${driver} is not installed (scripts/setup.sh runs npm ci in tests/platform/web)`);
+    }
   }
   if (!existsSync(join(site, 'zhqapp.wasm'))) skip(`no page in ${site}: emscripten is not installed (make web)`);
 }
@@ -383,8 +386,9 @@ export async function typeSteps(page, steps) {
 }
 
 // axe-core's WCAG 2.1 A and AA rules and its best practices, run in the page: the violations, by rule.
-const axeSource = readFileSync(join(modules, 'axe-core', 'axe.min.js'), 'utf8');
+let axeSource;
 export async function expectAxeClean(page, stage) {
+  axeSource ??= readFileSync(join(modules, 'axe-core', 'axe.min.js'), 'utf8');
   // Evaluated as the driver's own script: the page's policy allows no eval.
   if (!await page.evaluate(() => Boolean(window.axe))) await page.evaluate(axeSource);
   const violations = await page.evaluate(async () => {

@@ -22,6 +22,7 @@
 #include "platform/outputs/capture_file.h"
 #include "platform/outputs/frame_recorder.h"
 #include "platform/outputs/key_saver.h"
+#include "platform/outputs/memory_short.h"
 #include "platform/outputs/output_files.h"
 #include "platform/outputs/standard_streams.h"
 #include "platform/path_text.h"
@@ -108,12 +109,8 @@ std::string command_typed(int argc, char** argv) {
 
 // --help and --version: their text on standard output, which must take it whole, as any output of the port.
 int answer_help_or_version(CLI::App const& app, CLI::ParseError const& request) {
-    DescriptorStream& out = standard_output();
-    app.exit(request, out, standard_error());
-    out.flush();
-    if (out.first_error() == 0) return 0;
-    standard_error() << "zhqapp: cannot write to standard output: " << std::strerror(out.first_error()) << '\n';
-    return output_failure_exit_code;
+    app.exit(request, standard_output(), standard_error());
+    return standard_output_lost() ? output_failure_exit_code : 0;
 }
 
 int run(Options const& options) {
@@ -156,6 +153,8 @@ int run(Options const& options) {
             if (code == 0 || code >= interrupted_exit_code_base) code = output_failure_exit_code;
         }
     }
+    // The transcript lost on the way: said once the run has ended, with the same precedence.
+    if (standard_output_lost() && (code == 0 || code >= interrupted_exit_code_base)) code = output_failure_exit_code;
     hold_last_screen();
     return code;
 }
@@ -175,7 +174,7 @@ int run_command_line(int argc, char** argv) {
     formatter->column_width(help_column);
     app.formatter(formatter);
     app.set_help_flag("-h,--help", "Show this help and end");
-    app.set_version_flag("--version", "zhqapp 1.0", "Show the version and end");
+    app.set_version_flag("--version", "zhqapp " ZHQ_VERSION, "Show the version and end");
     auto* fullscreen = app.add_flag("--fullscreen", options.window.fullscreen, "Open the window full screen");
     auto* scale = app.add_option("--scale", options.window.scale,
                                  "Open the window at N x (320x240), N from 1 to 16,\n"
@@ -222,9 +221,7 @@ int run_command_line(int argc, char** argv) {
         standard_error() << "zhqapp: " << error.what() << '\n';
         return output_failure_exit_code;
     } catch (std::bad_alloc const&) {
-        // As the program's own "Not enough free mem for app!": one line, and code 1.
-        standard_error() << "zhqapp: not enough memory\n";
-        return 1;
+        return say_memory_short();
     } catch (WindowUnavailable const& error) {
         standard_error() << "zhqapp: cannot open a window: " << error.what() << '\n';
     } catch (std::runtime_error const& error) {

@@ -62,8 +62,7 @@ void spread_line(std::uint32_t const* line, int begin, int end, Spread const* sp
 }
 
 template <bool mixed>
-void spread_line(std::uint32_t const* line, int begin, int end, Spread const* spreads, int length,
-                 std::uint32_t* out) {
+void spread_line(std::uint32_t const* line, int begin, int end, Spread const* spreads, int length, std::uint32_t* out) {
     switch (length) {
     case 1: return spread_line<1, mixed>(line, begin, end, spreads, out);
     case 2: return spread_line<2, mixed>(line, begin, end, spreads, out);
@@ -79,14 +78,33 @@ void spread_line(std::uint32_t const* line, int begin, int end, Spread const* sp
     }
 }
 
-// The columns where two rows differ, from the first difference to the last.
-Columns differing_columns(std::uint8_t const* now, std::uint8_t const* before, int width) {
-    if (std::memcmp(now, before, static_cast<std::size_t>(width)) == 0) return {};
-    int begin = 0, end = width;
-    while (now[begin] == before[begin]) ++begin;
-    while (now[end - 1] == before[end - 1]) --end;
-    return {begin, end};
+// Unchanged columns fewer than this between two changes leave them one run: a part sent on its own costs the
+// display more than a few pixels sent again.
+constexpr int run_gap = 16;
+// More areas than this are drawn as one.
+constexpr std::size_t max_areas = 8;
+
+// The runs of columns where two rows differ, in order: each from a difference to a difference, with fewer than
+// run_gap columns alike anywhere inside it.
+void differing_runs(std::uint8_t const* now, std::uint8_t const* before, int width, std::vector<Columns>& runs) {
+    runs.clear();
+    if (std::memcmp(now, before, static_cast<std::size_t>(width)) == 0) return;
+    for (int x = 0; x < width;) {
+        if (now[x] == before[x]) {
+            ++x;
+            continue;
+        }
+        int const begin = x;
+        int end = ++x;
+        for (; x < width && x - end < run_gap; ++x) {
+            if (now[x] != before[x]) end = x + 1;
+        }
+        runs.push_back({begin, end});
+    }
 }
+
+// Whether two column ranges overlap or lie closer than run_gap.
+bool near(Columns a, Columns b) { return a.begin < b.end + run_gap && b.begin < a.end + run_gap; }
 
 }  // namespace
 
@@ -118,8 +136,8 @@ void PictureScaler::plan(int picture_width, int picture_height, int output_width
     for (std::size_t p = 0; p < m_spreads.size(); ++p) m_spreads[p].mixed_at = m_spreads[p].start + run_lengths[p];
     m_longest_run = std::max(1, *std::max_element(run_lengths.begin(), run_lengths.end()));
     m_rows = plan_line(picture_height, geometry.prescale_y, m_target.height);
-    m_changed.assign(static_cast<std::size_t>(picture_height), Columns{0, picture_width});
-    m_line.assign(static_cast<std::size_t>(picture_width) + 1, 0);  // the last pixel mixes with this one by 0
+    m_changed.assign(static_cast<std::size_t>(picture_height), {});
+    m_line.assign(static_cast<std::size_t>(picture_width) + 1, 0);           // the last pixel mixes with this one by 0
     m_row.resize(static_cast<std::size_t>(m_target.width + m_longest_run));  // room for the last run's stores
 }
 
@@ -166,15 +184,61 @@ bool PictureScaler::note_changes(IndexedPicture const& picture, RgbPalette const
     for (std::size_t y = 0; y < m_changed.size(); ++y) {
         std::uint8_t const* now = picture.pixels.data() + y * width;
         std::uint8_t* before = m_pixels.data() + y * width;
-        m_changed[y] = all ? Columns{0, picture.width} : differing_columns(now, before, picture.width);
+        if (all) {
+            m_changed[y].assign(1, Columns{0, picture.width});
+        } else {
+            differing_runs(now, before, picture.width, m_changed[y]);
+        }
         if (!m_changed[y].empty()) std::memcpy(before, now, width);
     }
+    gather_changed_areas();
     return all;
 }
 
-PixelRect PictureScaler::draw(IndexedPicture const& picture, RgbPalette const& palette, Redraw redraw,
-                              std::uint32_t* output, int output_width, int output_height, std::ptrdiff_t pitch) {
-    if (output_width <= 0 || output_height <= 0 || picture.width <= 0 || picture.height <= 0) return {};
+// Runs that touch or come near each other from one row to the next make one area, so that panels changing side
+// by side are drawn and sent as parts of their own, not as the rectangle around them all.
+void PictureScaler::gather_changed_areas() {
+    m_areas.clear();
+    for (int y = 0; y < static_cast<int>(m_changed.size()); ++y) {
+        for (Columns const run : m_changed[static_cast<std::size_t>(y)]) {
+            Area* joined = nullptr;
+            for (Area& area : m_areas) {
+                if (area.columns.empty() || area.bottom < y || !near(area.columns, run)) continue;
+                if (!joined) {
+                    area.columns = area.columns.joined(run);
+                    area.bottom = y + 1;
+                    joined = &area;
+                } else {  // the run joins two areas: one holds both
+                    joined->columns = joined->columns.joined(area.columns);
+                    joined->top = std::min(joined->top, area.top);
+                    area.columns = {};
+                }
+            }
+            if (joined) continue;
+            if (m_areas.size() == max_areas) return enclose_all_changes();
+            m_areas.push_back({run, y, y + 1});
+        }
+    }
+}
+
+// Changes scattered over many small areas: one around them all, as one part costs the display less than many.
+void PictureScaler::enclose_all_changes() {
+    Area all{{}, static_cast<int>(m_changed.size()), 0};
+    for (int y = 0; y < static_cast<int>(m_changed.size()); ++y) {
+        for (Columns const run : m_changed[static_cast<std::size_t>(y)]) {
+            all.columns = all.columns.joined(run);
+            all.top = std::min(all.top, y);
+            all.bottom = y + 1;
+        }
+    }
+    m_areas.assign(1, all);
+}
+
+std::vector<PixelRect> const& PictureScaler::draw(IndexedPicture const& picture, RgbPalette const& palette,
+                                                  Redraw redraw, std::uint32_t* output, int output_width,
+                                                  int output_height, std::ptrdiff_t pitch) {
+    m_drawn.clear();
+    if (output_width <= 0 || output_height <= 0 || picture.width <= 0 || picture.height <= 0) return m_drawn;
     bool const resized = picture.width != m_picture_width || picture.height != m_picture_height ||
                          output_width != m_output_width || output_height != m_output_height;
     if (resized) plan(picture.width, picture.height, output_width, output_height);
@@ -192,25 +256,30 @@ PixelRect PictureScaler::draw(IndexedPicture const& picture, RgbPalette const& p
         }
     }
     // The rows of one enlarged picture row are copies; only rows between two picture rows are mixed. Each row
-    // is drawn in a small buffer and copied out, which writes the output fastest.
-    std::optional<Sample> in_row;
-    int top = m_target.height, bottom = 0, left = m_target.width, right = 0;
-    for (int row = 0; row < m_target.height; ++row) {
-        Sample const& sample = m_rows[static_cast<std::size_t>(row)];
-        Columns const changed = m_changed[static_cast<std::size_t>(sample.first)].joined(
-            m_changed[static_cast<std::size_t>(sample.second)]);
-        Columns const columns = target_columns(changed);
-        if (columns.empty()) continue;
-        if (in_row != sample) draw_row(picture, sample, changed, m_row.data());
-        in_row = sample;
-        std::memcpy(output + (m_target.y + row) * pitch + m_target.x + columns.begin, m_row.data() + columns.begin,
-                    static_cast<std::size_t>(columns.end - columns.begin) * sizeof *output);
-        top = std::min(top, row);
-        bottom = row + 1;
-        left = std::min(left, columns.begin);
-        right = std::max(right, columns.end);
+    // is drawn in a small buffer and copied out, which writes the output fastest. A target row takes a changed
+    // area's columns where either picture row it is made of lies in the area.
+    for (Area const& area : m_areas) {
+        if (area.columns.empty()) continue;
+        Columns const columns = target_columns(area.columns);
+        std::optional<Sample> in_row;
+        int top = m_target.height, bottom = 0;
+        for (int row = 0; row < m_target.height; ++row) {
+            Sample const& sample = m_rows[static_cast<std::size_t>(row)];
+            bool const takes_area = (sample.first >= area.top && sample.first < area.bottom) ||
+                                    (sample.second >= area.top && sample.second < area.bottom);
+            if (!takes_area) continue;
+            if (in_row != sample) draw_row(picture, sample, area.columns, m_row.data());
+            in_row = sample;
+            std::memcpy(output + (m_target.y + row) * pitch + m_target.x + columns.begin, m_row.data() + columns.begin,
+                        static_cast<std::size_t>(columns.end - columns.begin) * sizeof *output);
+            top = std::min(top, row);
+            bottom = row + 1;
+        }
+        if (top < bottom && !all) {
+            m_drawn.push_back(
+                {m_target.x + columns.begin, m_target.y + top, columns.end - columns.begin, bottom - top});
+        }
     }
-    if (all) return {0, 0, output_width, output_height};
-    if (top >= bottom) return {};
-    return {m_target.x + left, m_target.y + top, right - left, bottom - top};
+    if (all) m_drawn.assign(1, PixelRect{0, 0, output_width, output_height});
+    return m_drawn;
 }

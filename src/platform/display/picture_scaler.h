@@ -15,9 +15,11 @@ enum class Redraw { all, changes };
 class PictureScaler {
 public:
     // Draws the picture through the palette into an output of 0xFFRRGGBB pixels, pitch in pixels. Returns the
-    // part of the output drawn: all of it, or around the picture pixels that changed, or nothing.
-    PixelRect draw(IndexedPicture const& picture, RgbPalette const& palette, Redraw redraw, std::uint32_t* output,
-                   int output_width, int output_height, std::ptrdiff_t pitch);
+    // parts of the output drawn, valid until the next draw: all of it, or a rectangle around each area of
+    // picture pixels that changed (areas apart from each other drawn apart), or nothing.
+    std::vector<PixelRect> const& draw(IndexedPicture const& picture, RgbPalette const& palette, Redraw redraw,
+                                       std::uint32_t* output, int output_width, int output_height,
+                                       std::ptrdiff_t pitch);
 
     // What the plan, made again when a size changes, and the changes since the last draw are made of.
 
@@ -50,8 +52,16 @@ public:
     };
 
 private:
+    // Picture rows [top, bottom) of these columns, changed since the last draw.
+    struct Area {
+        Columns columns;
+        int top = 0, bottom = 0;
+    };
+
     void plan(int picture_width, int picture_height, int output_width, int output_height);
     bool note_changes(IndexedPicture const& picture, RgbPalette const& palette, bool all);
+    void gather_changed_areas();
+    void enclose_all_changes();
     void draw_row(IndexedPicture const& picture, Sample const& row, Columns columns, std::uint32_t* out);
     Columns target_columns(Columns picture_columns) const;
 
@@ -61,10 +71,12 @@ private:
     std::vector<Spread> m_spreads;  // one per picture column
     int m_longest_run = 1;
     bool m_mixes_columns = false;
-    std::vector<Sample> m_rows;  // one per target row
-    RgbPalette m_palette{};      // the palette drawn last, opaque
-    std::vector<std::uint8_t> m_pixels;  // the picture drawn last
-    std::vector<Columns> m_changed;      // per picture row, the columns changed since the last draw
+    std::vector<Sample> m_rows;                   // one per target row
+    RgbPalette m_palette{};                       // the palette drawn last, opaque
+    std::vector<std::uint8_t> m_pixels;           // the picture drawn last
+    std::vector<std::vector<Columns>> m_changed;  // per picture row, the runs of columns changed since then
+    std::vector<Area> m_areas;                    // those runs gathered (some left empty by a join)
+    std::vector<PixelRect> m_drawn;               // what the last draw drew
     std::vector<std::uint32_t> m_line;  // a picture row in colour, mixed with the next where the target row says
     std::vector<std::uint32_t> m_row;   // that row across the target
 };

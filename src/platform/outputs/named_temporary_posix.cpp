@@ -6,10 +6,6 @@
 #include <csignal>
 #include <cstring>
 
-#if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#endif
-
 namespace {
 
 char g_path[4096];
@@ -24,18 +20,9 @@ void remember_named_temporary(std::filesystem::path const& path) {
     if (name.size() >= sizeof g_path) return;
     std::memcpy(g_path, name.c_str(), name.size() + 1);
     g_known = 1;
-#if defined(__EMSCRIPTEN__)
-    // Under Node the signals are JavaScript's: its handler removes the file by this name.
-    EM_ASM({ Module['zhqNamedTemporary'] = UTF8ToString($0); }, g_path);
-#endif
 }
 
-void forget_named_temporary() {
-    g_known = 0;
-#if defined(__EMSCRIPTEN__)
-    EM_ASM({ Module['zhqNamedTemporary'] = null; });
-#endif
-}
+void forget_named_temporary() { g_known = 0; }
 
 void remove_named_temporary() {
     if (g_known) unlink(g_path);

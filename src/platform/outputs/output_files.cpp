@@ -1,7 +1,5 @@
 #include "platform/outputs/output_files.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -28,7 +26,7 @@ void TraceFile::close() { m_buffer.close(); }
 TraceFile::Buffer::Buffer(std::filesystem::path path) : m_path(std::move(path)) {
     // The one rule for a file the user names: a write-protected one is refused, for root too.
     try {
-        refuse_write_protected(m_path);
+        refuse_write_protected(m_path, WrittenAs::in_place);
     } catch (std::system_error const& error) {
         errno = error.code().value();
         fail();
@@ -43,7 +41,7 @@ TraceFile::Buffer::Buffer(std::filesystem::path path) : m_path(std::move(path)) 
 }
 
 TraceFile::Buffer::~Buffer() {
-    if (m_descriptor >= 0) ::close(m_descriptor);  // only when the run already ended with a failure
+    if (m_descriptor >= 0) close_written(m_descriptor);  // only when the run already ended with a failure
 }
 
 void TraceFile::Buffer::close() {
@@ -51,7 +49,7 @@ void TraceFile::Buffer::close() {
     write_out();
     int const descriptor = m_descriptor;
     m_descriptor = -1;
-    if (::close(descriptor) != 0) fail();
+    if (close_written(descriptor) != 0) fail();
 }
 
 TraceFile::Buffer::int_type TraceFile::Buffer::overflow(int_type c) {

@@ -22,3 +22,6 @@ int creation_refusal(std::filesystem::path const& directory);
 // Opens the file to write it from the start, made or emptied. A FIFO without a reader is waited for a little at
 // a time, so that a close asked for ends the wait whenever it comes; EINTR then. -1 with errno on failure.
 int open_for_writing(std::filesystem::path const& path);
+
+// Closes what open_for_writing opened: 0, or -1 with errno (a network disk may say only now that a write failed).
+int close_written(int descriptor);

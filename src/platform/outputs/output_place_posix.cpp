@@ -51,3 +51,5 @@ int open_for_writing(std::filesystem::path const& path) {
         nanosleep(&pause, nullptr);
     }
 }
+
+int close_written(int descriptor) { return close(descriptor); }

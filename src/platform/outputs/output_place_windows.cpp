@@ -63,3 +63,5 @@ int open_for_writing(std::filesystem::path const& path) {
     if (descriptor < 0) CloseHandle(file);
     return descriptor;
 }
+
+int close_written(int descriptor) { return _close(descriptor); }

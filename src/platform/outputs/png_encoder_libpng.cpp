@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <system_error>
@@ -15,11 +16,21 @@
 
 namespace {
 
-// The encoded bytes, and what went wrong while libpng wrote, kept for the message: libpng's own text.
+// The encoded bytes, and what went wrong while libpng wrote, kept for the message: libpng's own text, unless
+// memory was short, which ends the run as memory short anywhere does.
 struct PngWrite {
     std::string bytes;
     std::string error;
+    bool memory_short = false;
 };
+
+png_voidp allocate_for_png(png_structp png, png_alloc_size_t size) {
+    void* const memory = std::malloc(size);
+    if (!memory) static_cast<PngWrite*>(png_get_mem_ptr(png))->memory_short = true;
+    return memory;
+}
+
+void free_for_png(png_structp, png_voidp memory) { std::free(memory); }
 
 void on_png_error(png_structp png, png_const_charp message) {
     auto* write = static_cast<PngWrite*>(png_get_error_ptr(png));
@@ -35,7 +46,7 @@ void on_png_data(png_structp png, png_bytep data, png_size_t length) {
     try {
         write->bytes.append(reinterpret_cast<char const*>(data), length);
     } catch (std::bad_alloc const&) {
-        write->error = "out of memory";
+        write->memory_short = true;
         written = false;
     }
     // libpng unwinds with longjmp, which must not cross the exception's frames.
@@ -55,11 +66,12 @@ int colour_type_of(PngColour colour) {
 
 // Encodes the picture into `write`; false, with the reason there, when libpng failed.
 bool encode_png(PngWrite& write, PngPicture const& picture, std::vector<png_byte>& row) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &write, on_png_error, on_png_warning);
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &write, on_png_error, on_png_warning, &write,
+                                                allocate_for_png, free_for_png);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        write.error = "out of memory";
+        write.memory_short = true;
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
@@ -100,7 +112,10 @@ void encode_png_file(std::filesystem::path const& file, PngPicture const& pictur
     try {
         ReplacingFile replacement(file);
         PngWrite write;
-        if (!encode_png(write, picture, row)) fail(file, write.error);
+        if (!encode_png(write, picture, row)) {
+            if (write.memory_short) throw std::bad_alloc();
+            fail(file, write.error);
+        }
         replacement.write(write.bytes);
         replacement.put_in_place();
     } catch (std::system_error const& error) {

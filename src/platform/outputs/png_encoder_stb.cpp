@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -98,7 +99,8 @@ std::string png_bytes(PngPicture const& picture) {
 
 void encode_png_file(std::filesystem::path const& file, PngPicture const& picture) {
     std::string const bytes = png_bytes(picture);
-    if (bytes.empty()) throw OutputFailure("cannot write " + printable_path(file) + ": out of memory");
+    // Empty only when stb's deflate found no memory: memory short, which ends the run as anywhere else.
+    if (bytes.empty()) throw std::bad_alloc();
     try {
         ReplacingFile replacement(file);
         replacement.write(bytes);

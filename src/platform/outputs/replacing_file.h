@@ -1,13 +1,20 @@
 #pragma once
-// A file that takes its name only once it is complete. Where the file system allows, it has no name at all
-// until then (O_TMPFILE), so that even a crash leaves nothing behind; elsewhere it is written under a
-// temporary name beside its own. Until it takes the name, whatever has the name (a file, a link to anything)
-// stays as it was; a link is replaced, never written through. A file it replaces keeps its permission bits,
-// and its owner and group where the user may set them; a new one is an ordinary file: 0666 less the umask.
+// A file that takes its name only once it is complete. Until then, whatever has the name (a file, a link to
+// anything) stays as it was; a link is replaced, never written through. How each system keeps the new file
+// out of sight, and what it keeps of the file it replaces:
+// - POSIX: where the file system allows, the new file has no name at all while it is written (O_TMPFILE). With
+//   nothing at the name it is then linked straight to it, so a crash at any moment leaves nothing behind; over a
+//   file it is linked under a temporary name beside it (temporary_name.h) and renamed over the file at once, so
+//   only a crash between those two calls leaves that temporary, complete, beside the file as it was. Where the
+//   file system makes no unnamed files, the file is written under the temporary name from the start. A file it
+//   replaces keeps its permission bits, and its owner and group where the user may set them; a new file is an
+//   ordinary one: 0666 less the umask.
+// - Windows: the new file is written under the temporary name from the start and moved over the name. It keeps
+//   nothing of the file it replaces: it has the folder's inherited permissions and ordinary attributes, as any
+//   file made there.
 
 #include <filesystem>
 #include <string_view>
-#include <sys/stat.h>
 
 class ReplacingFile {
 public:
@@ -34,8 +41,6 @@ public:
 
 private:
     void create_named_temporary();
-    void name_the_unnamed_file();
-    void keep_mode_and_owner();
 
     std::filesystem::path m_name;
     std::filesystem::path m_directory;
@@ -43,10 +48,13 @@ private:
     Sync m_sync;
     int m_descriptor = -1;
     bool m_in_place = false;
-    bool m_replaces_a_file = false;
-    struct stat m_replaced {};
 };
 
-// One rule for every file the port replaces: a regular file at the name that the user may not write, or that
-// has no write bit at all (read-only, as DOS marks a file; for root too), is refused. Throws std::system_error.
-void refuse_write_protected(std::filesystem::path const& name);
+// How an output reaches a file at its name: replaced whole (a link at the name is itself replaced, and its
+// target kept), or written in place, through a link to the file it names.
+enum class WrittenAs { replaced, in_place };
+
+// One rule for every file the port writes: a regular file it would change that the user may not write, or
+// that has no write bit at all (read-only, as DOS marks a file; for root too), is refused, whether it is named
+// directly or through a link that is written through. Throws std::system_error.
+void refuse_write_protected(std::filesystem::path const& name, WrittenAs written = WrittenAs::replaced);

@@ -6,31 +6,17 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <random>
 #include <string>
 #include <system_error>
 
 #include "platform/outputs/named_temporary.h"
+#include "platform/outputs/temporary_name.h"
 #include "platform/outputs/write_loop.h"
 #include "platform/windows_system.h"
 
 namespace {
 
-[[noreturn]] void fail_with(int error) { throw std::system_error(error, std::generic_category()); }
-
 [[noreturn]] void fail_with_last_error() { fail_with(last_windows_error_as_errno()); }
-
-// Six letters or digits; the exclusive create below makes a clash with another file harmless.
-std::wstring random_suffix() {
-    static std::mt19937 generator{std::random_device{}()};
-    static constexpr wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(letters) - 2);
-    std::wstring suffix;
-    for (int i = 0; i < 6; ++i) suffix += letters[pick(generator)];
-    return suffix;
-}
-
-constexpr int attempts = 100;
 
 bool is_regular_file(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
@@ -39,8 +25,9 @@ bool is_regular_file(DWORD attributes) {
 }  // namespace
 
 // The read-only attribute is how DOS and Windows write-protect a file; a file this user may not open for
-// writing (its permissions, or another program holding it) is refused too.
-void refuse_write_protected(std::filesystem::path const& name) {
+// writing (its permissions, or another program holding it) is refused too. Through a link, the open for
+// writing that an output written in place makes is refused on the target's read-only attribute already.
+void refuse_write_protected(std::filesystem::path const& name, WrittenAs) {
     DWORD const attributes = GetFileAttributesW(name.c_str());
     if (!is_regular_file(attributes)) return;
     if (attributes & FILE_ATTRIBUTE_READONLY) fail_with(EACCES);
@@ -68,9 +55,8 @@ ReplacingFile::~ReplacingFile() {
 
 // Windows has no file without a name: the new one has a temporary name beside its own from the start.
 void ReplacingFile::create_named_temporary() {
-    std::wstring const prefix = L"." + m_name.filename().native().substr(0, 200) + L".";
     for (int attempt = 0; m_descriptor < 0; ++attempt) {
-        m_temporary = m_directory / (prefix + random_suffix());
+        m_temporary = temporary_name_beside(m_name);
         HANDLE file = INVALID_HANDLE_VALUE;
         int error = 0;
         {
@@ -85,7 +71,7 @@ void ReplacingFile::create_named_temporary() {
         }
         if (file == INVALID_HANDLE_VALUE) {
             m_temporary.clear();
-            if (error != EEXIST || attempt == attempts - 1) fail_with(error);
+            if (error != EEXIST || attempt == temporary_name_attempts - 1) fail_with(error);
             continue;
         }
         m_descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);

@@ -1,7 +1,5 @@
 #include "platform/outputs/run_end_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -51,7 +49,7 @@ void RunEndFile::write(std::string_view bytes) {
     if (descriptor < 0) fail_output(failure_start(), errno);
     bool const written = write_all(descriptor, bytes);
     int const write_error = errno;
-    if (close(descriptor) != 0 && written) fail_output(failure_start(), errno);
+    if (close_written(descriptor) != 0 && written) fail_output(failure_start(), errno);
     if (!written) fail_output(failure_start(), write_error);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/outputs/screenshot.h"
 
 #include <cstdio>
+#include <system_error>
 #include <vector>
 
 #include "platform/display/font_8x16.h"
@@ -8,7 +9,6 @@
 #include "platform/outputs/png_file.h"
 #include "platform/path_text.h"
 #include "platform/picture_output.h"
-#include "platform/trace_text.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ std::filesystem::path first_free_name(std::filesystem::path const& directory) {
         char name[20];
         std::snprintf(name, sizeof name, "zhqapp-%04d.png", n);
         std::filesystem::path const path = directory / name;
-        if (!std::filesystem::exists(path)) return path;
+        std::error_code error;
+        if (!std::filesystem::exists(path, error) && !error) return path;
+        if (error) throw OutputFailure("cannot look into " + printable_path(directory) + ": " + error.message());
     }
     throw OutputFailure("zhqapp-0001.png to zhqapp-9999.png all exist in " + printable_path(directory));
 }
@@ -39,12 +41,15 @@ std::filesystem::path save_screenshot(Machine const& machine, TextBlink blink, s
     return path;
 }
 
-std::string name_as_read(std::filesystem::path const& file, std::string_view home) {
-    std::filesystem::path const home_folder = std::filesystem::path(home).lexically_normal();
-    if (home_folder.is_absolute() && home_folder != home_folder.root_path()) {
-        std::filesystem::path const relative = file.lexically_normal().lexically_relative(home_folder);
-        if (relative == ".") return "~";
-        if (!relative.empty() && *relative.begin() != "..") return valid_utf8("~/" + relative.string());
+ScreenshotReport take_screenshot(Machine const& machine, TextBlink blink, std::string_view home) {
+    try {
+        std::error_code error;
+        std::filesystem::path const directory = std::filesystem::current_path(error);
+        if (error) throw OutputFailure("cannot find the current directory: " + error.message());
+        std::filesystem::path const shown = path_from_home(save_screenshot(machine, blink, directory), home);
+        return {"Screenshot saved as " + printable_path(shown), "zhqapp: saved " + printable_path(shown) + "\n"};
+    } catch (OutputFailure const& failure) {
+        std::string const reason = message_from_home(failure.what(), home);
+        return {"No screenshot: " + reason, "zhqapp: no screenshot: " + reason + "\n"};
     }
-    return valid_utf8(file.string());
 }

@@ -13,6 +13,13 @@
 // (the exact 320x200 frames are what --record writes). Throws OutputFailure on failure.
 std::filesystem::path save_screenshot(Machine const& machine, TextBlink blink, std::filesystem::path const& directory);
 
-// A saved file's (or a folder's) name as the user reads it: under the home folder `home` (empty when unknown, or /) as
-// ~/..., else the whole path; UTF-8 however the path is encoded.
-std::string name_as_read(std::filesystem::path const& file, std::string_view home);
+// What a screenshot said, in UTF-8: the window's notice, and the line for standard error.
+struct ScreenshotReport {
+    std::string notice;  // "Screenshot saved as ~/zhqapp-0001.png", or "No screenshot: " and why
+    std::string line;    // "zhqapp: saved ...\n", or "zhqapp: no screenshot: ...\n"
+};
+
+// Saves the screen in the current directory and says where, the file named as read from the home folder `home`
+// (path_from_home), or why not: a failure (the directory gone, full, write-protected) is said, never thrown, and
+// the run goes on.
+ScreenshotReport take_screenshot(Machine const& machine, TextBlink blink, std::string_view home);

@@ -1,6 +1,7 @@
 #include "platform/outputs/standard_streams.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "platform/outputs/write_loop.h"
@@ -36,4 +37,12 @@ DescriptorStream& standard_output() {
 DescriptorStream& standard_error() {
     static DescriptorStream stream(2);
     return stream;
+}
+
+bool standard_output_lost() {
+    DescriptorStream& out = standard_output();
+    out.flush();
+    if (out.first_error() == 0) return false;
+    standard_error() << "zhqapp: cannot write to standard output: " << std::strerror(out.first_error()) << '\n';
+    return true;
 }

@@ -36,3 +36,7 @@ private:
 
 DescriptorStream& standard_output();
 DescriptorStream& standard_error();
+
+// Whether standard output refused some of what was written to it (a full device, a pipe whose reader has gone):
+// then the transcript is lost, and standard error says so in one line, naming the reason.
+bool standard_output_lost();

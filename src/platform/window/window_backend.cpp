@@ -55,7 +55,8 @@ std::string home_folder() {
 std::string unwritable_folder_notice() {
     std::string const folder = working_directory();
     if (folder.empty() || access(folder.c_str(), W_OK) == 0) return {};
-    return utf8_to_cp437("The application cannot be saved in " + name_as_read(folder, home_folder()) + ": " +
+    return utf8_to_cp437("The application cannot be saved in " +
+                         window_path(path_from_home(path_from_text(folder), home_folder())) + ": " +
                          std::strerror(errno));
 }
 
@@ -175,17 +176,9 @@ private:
     }
 
     void save_picture(Machine const& machine) {
-        std::string said;
-        try {
-            std::filesystem::path const file = save_screenshot(machine, blink_now(), std::filesystem::current_path());
-            std::string const name = name_as_read(file, home_folder());
-            said = "Screenshot saved as " + name;
-            standard_error() << "zhqapp: saved " << name << '\n';
-        } catch (OutputFailure const& error) {
-            said = std::string("No screenshot: ") + error.what();
-            standard_error() << "zhqapp: no screenshot: " << error.what() << '\n';
-        }
-        m_notice = utf8_to_cp437(said);
+        ScreenshotReport const report = take_screenshot(machine, blink_now(), home_folder());
+        standard_error() << report.line;
+        m_notice = utf8_to_cp437(report.notice);
         m_notice_until = Clock::now() + notice_time;
     }
 

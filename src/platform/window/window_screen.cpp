@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "platform/outputs/standard_streams.h"
+#include "platform/window/gpu_check.h"
 #include "platform/window/window_renderer_painter.h"
 #include "platform/window/window_surface_painter.h"
-#include "platform/window/x_errors.h"
 #include "window_icon.h"  // drawn at build time: window_icon_size, window_icon_pixels
 
 namespace {
@@ -48,7 +48,7 @@ void name_the_desktop_entry() {
 // Starts SDL's video on a driver that shows something. Left to itself SDL would fall back to drivers that draw
 // nowhere, and the user would see nothing; a driver named in SDL_VIDEODRIVER is taken as it is.
 void start_video() {
-    ignore_messages_to_closed_windows();
+    XWindowWatch::prepare_for_video();
     if (is_set("SDL_VIDEODRIVER")) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) unavailable("SDL cannot start its video");
         return;
@@ -74,22 +74,35 @@ int default_scale(SDL_Rect const& usable) {
     return std::max(1, std::min(3 * usable.w / (4 * window_unit_width), 3 * usable.h / (4 * window_unit_height)));
 }
 
-// The size asked for (or the default), made smaller while it does not fit on the desktop. A size asked for
-// that does not fit is said on standard error.
+// The largest scale up to this one at which the window, with a frame of this width and height around it, fits
+// on the desktop's usable part.
+int fitting_scale(int scale, SDL_Rect const& usable, int frame_width, int frame_height) {
+    while (scale > 1 && (scale * window_unit_width + frame_width > usable.w ||
+                         scale * window_unit_height + frame_height > usable.h)) {
+        --scale;
+    }
+    return scale;
+}
+
+// The size asked for (or the default), made smaller while it does not fit on the desktop, before the window
+// manager has put a frame around it.
 int opening_scale(WindowOptions const& options) {
     SDL_Rect usable;
     bool const known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     if (options.scale <= 0) return known ? default_scale(usable) : 3;  // 960x720 where the desktop is not known
     if (!known) return options.scale;
-    int scale = options.scale;
-    while (scale > 1 && (scale * window_unit_width > usable.w || scale * window_unit_height > usable.h)) --scale;
-    if (scale < options.scale) {
-        standard_error() << "zhqapp: --scale " << options.scale << " (" << options.scale * window_unit_width << "x"
-                  << options.scale * window_unit_height << ") does not fit on the desktop (" << usable.w << "x"
-                  << usable.h << "); opening at --scale " << scale << " (" << scale * window_unit_width << "x"
-                  << scale * window_unit_height << ")\n";
-    }
-    return scale;
+    return fitting_scale(options.scale, usable, 0, 0);
+}
+
+// A size asked for that does not fit is said on standard error, once the window's frame is counted.
+void say_scale_taken(int asked, int scale) {
+    if (asked <= 0 || scale >= asked) return;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    standard_error() << "zhqapp: --scale " << asked << " (" << asked * window_unit_width << "x"
+                     << asked * window_unit_height << ") does not fit on the desktop (" << usable.w << "x" << usable.h
+                     << ") with the window's frame; opening at --scale " << scale << " (" << scale * window_unit_width
+                     << "x" << scale * window_unit_height << ")\n";
 }
 
 // Whether the renderer draws on a GPU. SDL counts every OpenGL renderer as accelerated, even when Mesa draws it
@@ -156,19 +169,45 @@ WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_
     }
     // After the painter: a renderer may have made the window again, without the hints given to the first.
     SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);
-    watch_x_window();
+    m_system.emplace(m_window);
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<std::uint32_t*>(window_icon_pixels), window_icon_size, window_icon_size, 32,
             window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetWindowIcon(m_window, icon);
         SDL_FreeSurface(icon);
     }
+    say_scale_taken(options.scale, fit_with_frame(scale));
     note_display_refresh();
     if (m_fullscreen) show_pointer(false);
 }
 
+// Once shown, the window has the frame its window manager drew around it, which must fit on the desktop too, or
+// its edge would lie off the screen.
+int WindowScreen::fit_with_frame(int scale) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_PumpEvents();  // the window manager's word on the frame, as it came
+    SDL_Rect usable;
+    if (m_fullscreen || SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0 ||
+        SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return scale;
+    }
+    int const fitting = fitting_scale(scale, usable, left + right, top + bottom);
+    if (fitting < scale) {
+        SDL_SetWindowSize(m_window, fitting * window_unit_width, fitting * window_unit_height);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    return fitting;
+}
+
 WindowScreen::~WindowScreen() {
+    if (m_system->display_lost()) {
+        // Every call on the dead connection fails, and SDL's teardown would wait for the server's answers: what
+        // SDL holds is left to the process's end, which comes next.
+        static_cast<void>(m_painter.release());
+        return;
+    }
     m_painter.reset();
+    m_system->before_destruction();
     SDL_DestroyWindow(m_window);
     SDL_Quit();
 }
@@ -185,39 +224,13 @@ void WindowScreen::show_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE 
 
 void WindowScreen::set_title(std::string const& title) { SDL_SetWindowTitle(m_window, title.c_str()); }
 
-void WindowScreen::watch_x_window() {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    m_x_window = info.info.x11.window;
-    watch_for_destruction(m_x_window);
-    // For the X server's word that the window was destroyed, or is wholly covered by other windows.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(info.info.x11.display, m_x_window, &attributes)) {
-        XSelectInput(info.info.x11.display, m_x_window, attributes.your_event_mask | VisibilityChangeMask);
-    }
-#endif
-}
+bool WindowScreen::destroyed() const { return m_system->destroyed(); }
 
-bool WindowScreen::destroyed() const { return window_destroyed(); }
-
-void WindowScreen::take_system_event(SDL_SysWMmsg const& message) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (message.subsystem != SDL_SYSWM_X11) return;
-    XEvent const& event = message.msg.x11.event;
-    if (event.type == DestroyNotify && event.xdestroywindow.window == m_x_window) note_window_destroyed();
-    if (event.type == VisibilityNotify && event.xvisibility.window == m_x_window) {
-        m_covered = event.xvisibility.state == VisibilityFullyObscured;
-    }
-#else
-    (void)message;
-#endif
-}
+void WindowScreen::take_system_event(SDL_SysWMmsg const& message) { m_system->take_system_event(message); }
 
 bool WindowScreen::seen() const {
-    return !m_covered && (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+    return !m_system->covered() && !m_system->destroyed() &&
+           (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 void WindowScreen::note_display_refresh() {

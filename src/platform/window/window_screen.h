@@ -2,7 +2,6 @@
 // The window and what it shows: the monitor's picture at 4:3, letterboxed, sharp pixels of even size.
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "platform/machine_state.h"
 #include "platform/window/window_options.h"
 #include "platform/window/window_painter.h"
+#include "platform/window/x_window.h"
 
 class WindowScreen {
 public:
@@ -33,23 +33,23 @@ public:
     std::optional<std::chrono::steady_clock::time_point> next_present() const;  // nothing when none waits
 
     bool seen() const;  // not while minimised, hidden, or wholly covered by other windows
-    // Whether another client destroyed the window; an event of the window system's own may say so.
+    // Whether another client destroyed the window, or its display was lost; an event of the window system's own
+    // may say so.
     bool destroyed() const;
     void take_system_event(SDL_SysWMmsg const& message);
-    void note_display_refresh();  // the window may have moved to a display of another refresh rate
-    void toggle_fullscreen();  // the pointer hidden in full screen, shown in a window
-    void show_pointer(bool shown);  // over the window
+    void note_display_refresh();               // the window may have moved to a display of another refresh rate
+    void toggle_fullscreen();                  // the pointer hidden in full screen, shown in a window
+    void show_pointer(bool shown);             // over the window
     void set_title(std::string const& title);  // UTF-8
-    void forget_textures();  // after the renderer lost them; they are made again at the next show
+    void forget_textures();                    // after the renderer lost them; they are made again at the next show
 
 private:
     static std::int64_t now_ns();
-    void watch_x_window();
+    int fit_with_frame(int scale);  // the scale the window keeps
     void paint();
 
     SDL_Window* m_window = nullptr;
-    unsigned long m_x_window = 0;  // its X id, on X
-    bool m_covered = false;        // wholly, by other windows, as the X server says
+    std::optional<XWindowWatch> m_system;  // once the window is open
     std::unique_ptr<WindowPainter> m_painter;
     bool m_fullscreen = false;
     IndexedPicture m_picture;  // the picture last shown, and its palette

@@ -6,15 +6,6 @@
 
 namespace {
 
-// The smallest rectangle that holds both; an empty one holds nothing.
-PixelRect enclosing(PixelRect a, PixelRect b) {
-    if (a.width <= 0 || a.height <= 0) return b;
-    if (b.width <= 0 || b.height <= 0) return a;
-    int const left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    int const right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
-
 bool takes_scaled_pixels(SDL_Surface const& surface) {
     Uint32 const format = surface.format->format;
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;  // 0xAARRGGBB or 0x..RRGGBB
@@ -43,24 +34,30 @@ void SurfacePainter::paint(IndexedPicture const& picture, RgbPalette const& pale
     if (!direct) m_converted.resize(static_cast<std::size_t>(surface->w) * surface->h);
     std::uint32_t* const pixels = direct ? static_cast<std::uint32_t*>(surface->pixels) : m_converted.data();
     std::ptrdiff_t const pitch = direct ? surface->pitch / 4 : surface->w;
-    PixelRect drawn = m_scaler.draw(picture, palette, all ? Redraw::all : Redraw::changes, pixels, surface->w,
-                                    surface->h, pitch);
+    m_parts =
+        m_scaler.draw(picture, palette, all ? Redraw::all : Redraw::changes, pixels, surface->w, surface->h, pitch);
     if (!notice.empty()) {
-        Notice const over = lay_out_notice(
-            notice, display_geometry(picture.width, picture.height, surface->w, surface->h).target);
+        Notice const over =
+            lay_out_notice(notice, display_geometry(picture.width, picture.height, surface->w, surface->h).target);
         for (int y = 0; y < over.area.height; ++y) {
             std::copy_n(over.pixels.begin() + static_cast<std::ptrdiff_t>(y) * over.area.width, over.area.width,
                         pixels + (over.area.y + y) * pitch + over.area.x);
         }
-        drawn = enclosing(drawn, over.area);
+        m_parts.push_back(over.area);
     }
-    if (!direct && drawn.height > 0) {  // the drawn rows, whole, into the window's format
-        auto* const rows = static_cast<std::uint8_t*>(surface->pixels) + drawn.y * surface->pitch;
-        SDL_ConvertPixels(surface->w, drawn.height, SDL_PIXELFORMAT_ARGB8888,
-                          m_converted.data() + static_cast<std::size_t>(drawn.y) * surface->w, surface->w * 4,
+    for (PixelRect const& part : m_parts) {
+        if (direct || part.height <= 0) continue;
+        // The part's rows, whole, into the window's format.
+        auto* const rows = static_cast<std::uint8_t*>(surface->pixels) + part.y * surface->pitch;
+        SDL_ConvertPixels(surface->w, part.height, SDL_PIXELFORMAT_ARGB8888,
+                          m_converted.data() + static_cast<std::size_t>(part.y) * surface->w, surface->w * 4,
                           surface->format->format, rows, surface->pitch);
     }
     SDL_UnlockSurface(surface);
-    SDL_Rect const rect = {drawn.x, drawn.y, drawn.width, drawn.height};
-    if (rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
+    // Each part on its own: sending the rectangle around them all would send the pixels between them too.
+    m_rects.clear();
+    for (PixelRect const& part : m_parts) {
+        if (part.width > 0 && part.height > 0) m_rects.push_back({part.x, part.y, part.width, part.height});
+    }
+    if (!m_rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, m_rects.data(), static_cast<int>(m_rects.size()));
 }

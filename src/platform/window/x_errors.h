@@ -1,9 +1,6 @@
 #pragma once
-// What the window asks of the desktop's own system: X on POSIX, where these are answered; nothing of it on
-// Windows, whose desktop draws with the GPU and sends no such errors.
-
-struct SDL_Window;
-
+// The errors an X server answers the window's requests with, where the window is on X.
+//
 // SDL wakes its own wait for events with a message to the window, sent on an X connection of its own. When
 // the window closes just then, the X server may take the message after the window is gone and answer it with
 // BadWindow, which Xlib's default handler turns into exit code 1 as SDL shuts down: a run that ended well
@@ -16,12 +13,8 @@ struct SDL_Window;
 // and leaves every other to the handler that was there before.
 void ignore_messages_to_closed_windows();
 
-// Whether a GPU may draw for this window. OpenGL on the CPU takes more memory and threads than all the rest of
-// the program, and much of that stays once it is loaded, so it is not loaded only to find out.
-bool gpu_may_draw(SDL_Window* window);
-
-// The window's X id, once it is open: from the first error about it on, it counts as destroyed, and no error
-// is one of the run's any more.
-void watch_for_destruction(unsigned long window);
-void note_window_destroyed();  // another client destroyed it, as the X server said
-bool window_destroyed();
+// The window's X id, once it is open: from the first error about it on, or once the server said it was
+// destroyed, it counts as gone, and no error is one of the run's any more.
+void expect_errors_about(unsigned long window);
+void note_window_gone();  // the server said that another client destroyed it
+bool window_gone();

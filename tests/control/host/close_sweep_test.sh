@@ -12,5 +12,5 @@ trap 'rm -rf "$scratch"' EXIT
 binary=$(readlink -f -- "$1") && shim=$(readlink -f -- "$2") || exit 1
 ZHQ_SWEEP_BINARY=$binary ZHQ_SWEEP_SHIM=$shim ZHQ_SWEEP_ONLY=${3:-} ZHQ_SWEEP_SCRATCH=$scratch \
   gdb -batch -nx -x "$(dirname "$0")/../../support/close_sweep.py" </dev/null 2>&1 |
-  grep -E '^(FAIL|the sweep broke|[0-9]+ moments)'
+  grep -E '^(FAIL|the sweep broke|[0-9]+ moments|skipped)'
 exit "${PIPESTATUS[0]}"

@@ -58,7 +58,7 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithCode0) {
     }
     FinishedRun const version = run_binary({"--version"}, directory);
     EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.standard_output, "zhqapp 1.0\n");
+    EXPECT_EQ(version.standard_output, "zhqapp " ZHQ_VERSION "\n");
 }
 
 // The help names each option's argument, lists the window's keys and the exit codes, and reads as one table:

@@ -1,6 +1,8 @@
 // Key scripts at their limits: the longest one runs, and an error counts characters and escapes what it
-// echoes.
+// echoes. Memory short, for a long script and at the least memory the program can start in.
 
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,11 +76,79 @@ void memory_short_for_a_long_key_script(Scene const& scene) {
     EXPECT_EQ(scene.entries(), std::vector<std::string>{"keys"});
 }
 
+// A whole run with every output, in at most `kib` KiB of address space, as a user limits it.
+Scene::Outcome run_in_memory(Scene const& scene, long kib) {
+    fs::remove_all(scene.directory);
+    fs::create_directories(scene.directory);
+    Launch launch;
+    launch.shell = "ulimit -v " + std::to_string(kib) +
+                   " && exec \"$ZHQAPP\" --headless --keys \"$KEYS\" --trace trace --screen-dump dump --record frames";
+    launch.environment = {"KEYS=" + std::string(whole_application)};
+    return scene.run(launch);
+}
+
+// Below this the system's loader cannot map the program and its libraries: it says so itself, with 127, before
+// any of the program runs. Found by halving, as it moves with the libraries and the build.
+long loader_floor(Scene const& scene) {
+    long cannot = 1024, can = 1L << 22;
+    if (run_in_memory(scene, can).code == 127) return -1;
+    while (can - cannot > 1) {
+        long const middle = (can + cannot) / 2;
+        (run_in_memory(scene, middle).code == 127 ? cannot : can) = middle;
+    }
+    return can;
+}
+
+// From the least memory the program can start in upwards, until a run has all it needs: every run ends with the
+// application whole or not at all, and memory short is said in one line, with code 1, wherever it is met: in the
+// C++ runtime's set-up before main, in the PNG encoder, or by the program itself ("Not enough free mem").
+void memory_short_at_the_floor(Scene const& scene) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+#endif
+    std::string const application = scene.reference("zhq96-AB.app");
+    long const floor = loader_floor(scene);
+    ASSERT_GT(floor, 0) << "the program cannot start even in 4 GiB";
+    constexpr long step = 8;
+    int said_by_the_port = 0, said_by_the_program = 0;
+    std::optional<long> whole;
+    for (long kib = floor; kib < floor + 400 * step && !whole; kib += step) {
+        SCOPED_TRACE(std::to_string(kib) + " KiB (the loader's floor " + std::to_string(floor) + " KiB)");
+        Scene::Outcome const run = run_in_memory(scene, kib);
+        if (run.code == 0) {
+            whole = kib;
+        } else if (run.code == 1 && run.standard_error == "zhqapp: not enough memory\n") {
+            ++said_by_the_port;
+        } else if (run.code == 1 && run.standard_error.empty() &&
+                   run.standard_output.ends_with("Not enough free mem for app!\r\n")) {
+            ++said_by_the_program;
+        } else {
+            ADD_FAILURE() << "ended with " << (run.code ? std::to_string(*run.code) : "no code") << ": "
+                          << run.standard_error;
+        }
+        for (auto const& entry : fs::recursive_directory_iterator(scene.directory)) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+        }
+        if (fs::exists(scene.directory / "zhq96-AB.app")) {
+            EXPECT_EQ(read_file(scene.directory / "zhq96-AB.app"), application);
+        }
+    }
+    EXPECT_TRUE(whole) << "no run had all it needed up to " << floor + 400 * step << " KiB";
+    EXPECT_GT(said_by_the_port, 0) << "no limit met memory short in the port itself";
+    std::cout << "[ memory   ] the loader's floor " << floor << " KiB; a whole run from " << whole.value_or(0)
+              << " KiB; memory short said by the port " << said_by_the_port << " times, by the program "
+              << said_by_the_program << " times\n";
+}
+
 FaultCases const cases = {
     {"TheLongestKeyFileRuns", nullptr, the_longest_key_file_runs},
     {"KeyScriptErrorsCountCharactersAndEscapeWhatTheyEcho", nullptr,
      key_script_errors_count_characters_and_escape_what_they_echo},
     {"MemoryShortForALongKeyScriptIsCode1", nullptr, memory_short_for_a_long_key_script},
+    {"MemoryShortAtTheFloorIsCode1",
+     "Node reserves its address space before the program starts: with less it says so in one line (the long key "
+     "script's case)",
+     memory_short_at_the_floor},
 };
 
 }  // namespace

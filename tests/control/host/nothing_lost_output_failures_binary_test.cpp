@@ -26,14 +26,31 @@ void trace_is_emptied_first(Scene const& scene) {
     EXPECT_EQ(read_file(scene.directory / "trace"), scene.reference("trace"));
 }
 
-void help_and_version_into_a_full_device(Scene const& scene) {
-    for (char const* option : {"--help", "--version"}) {
-        SCOPED_TRACE(option);
-        Launch launch{{option}};
+// Standard output on a full device: whatever went there is lost, which is said in one line, with code 4 unless
+// the program's own code comes first; a run goes on to its end, and the application is written all the same.
+void standard_output_into_a_full_device(Scene const& scene) {
+    struct Row {
+        std::vector<std::string> arguments;
+        int code;
+        std::string first_lines;
+        bool application_written;
+    };
+    Row const rows[] = {
+        {{"--help"}, 4, "", false},
+        {{"--version"}, 4, "", false},
+        {{"--headless", "--keys", std::string(whole_application)}, 4, "", true},
+        {{"--headless", "--keys", "x"}, 3, "zhqapp: the key script has no key left\n", false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.arguments.back());
+        fs::remove(scene.directory / "zhq96-AB.app");
+        Launch launch{row.arguments};
         launch.standard_output = "/dev/full";
         Scene::Outcome const run = scene.run(launch);
-        EXPECT_EQ(run.code, 4);
-        EXPECT_EQ(run.standard_error, "zhqapp: cannot write to standard output: No space left on device\n");
+        EXPECT_EQ(run.code, row.code);
+        EXPECT_EQ(run.standard_error,
+                  row.first_lines + "zhqapp: cannot write to standard output: No space left on device\n");
+        EXPECT_EQ(fs::exists(scene.directory / "zhq96-AB.app"), row.application_written);
     }
 }
 
@@ -47,8 +64,6 @@ void the_programs_own_failure_comes_first(Scene const& scene) {
                                       "zhqapp: cannot write the screen dump /dev/full: No space left on device\n");
     EXPECT_TRUE(run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
 }
-
-constexpr char const* node_close_unreached = "the shim's failing close does not reach the close of Node's own files";
 
 // The trace's last step, its close, fails (as a network disk's may): said in one line, and code 4 only where the
 // run had no code of its own to keep.
@@ -71,6 +86,28 @@ void a_trace_whose_close_fails(Scene const& scene) {
         EXPECT_EQ(run.standard_error,
                   row.first_lines + "zhqapp: cannot write the trace file trace: Input/output error\n");
         EXPECT_TRUE(read_file(scene.directory / "trace").ends_with("\nexit " + std::to_string(row.traced_code) + "\n"));
+    }
+}
+
+// The application's close fails after its last write: the run says so as for any application not written, and
+// leaves the name as it found it, with a file there or none.
+void an_application_whose_close_fails(Scene const& scene) {
+    for (bool const older : {false, true}) {
+        SCOPED_TRACE(older ? "over an older application" : "where nothing had the name");
+        fs::path const name = scene.directory / "zhq96-AB.app";
+        fs::remove(name);
+        if (older) write_text(name, "an older application\r\n");
+        Scene::Outcome const run =
+            scene.run(Launch({"--headless", "--keys", std::string(whole_application)},
+                             {"LD_PRELOAD=" ZHQ_SLOW_DISK_SHIM, "ZHQ_CLOSE_FAILS=zhq96-AB.app"}));
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.standard_error, headless_line(scene.build, name) + ": Input/output error\n");
+        EXPECT_TRUE(
+            run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
+        EXPECT_EQ(scene.entries(), older ? std::vector<std::string>{"zhq96-AB.app"} : std::vector<std::string>{});
+        if (older) {
+            EXPECT_EQ(read_file(name), "an older application\r\n");
+        }
     }
 }
 
@@ -112,11 +149,14 @@ void an_output_that_cannot_be_written_ends_with_code_4(Scene const& scene) {
         // Read-only, as DOS marks a file: refused for root too, whichever output it is.
         {{"--trace", "read-only"}, "cannot write the trace file read-only: Permission denied", true},
         {{"--screen-dump", "read-only"}, "cannot write the screen dump read-only: Permission denied", true},
+        // The trace is written through a link: the file it reaches is the one the rule protects.
+        {{"--trace", "link-to-read-only"}, "cannot write the trace file link-to-read-only: Permission denied", true},
     };
     write_text(scene.directory / "a-file", "in the way\n");
     write_text(scene.directory / "read-only", "kept as it is\n");
     fs::permissions(scene.directory / "read-only",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_symlink("read-only", scene.directory / "link-to-read-only");
     for (Row const& row : rows) {
         SCOPED_TRACE(row.arguments[1]);
         fs::remove(scene.directory / "zhq96-AB.app");
@@ -208,8 +248,7 @@ void closed_standard_descriptors(Scene const& scene) {
 void outputs_that_can_never_be_written_are_refused_first(Scene const& scene) {
     SmallDisk const disk("nothing-lost-read-only", 64 * 1024);
     std::string const long_name(256, 'a');
-    // The C libraries of the two builds word the reason each its own way.
-    std::string const too_long = scene.build == Build::native ? "File name too long" : "Filename too long";
+    std::string const too_long = "File name too long";
     struct Row {
         std::vector<std::string> arguments;
         std::string message;
@@ -237,6 +276,17 @@ void outputs_that_can_never_be_written_are_refused_first(Scene const& scene) {
         EXPECT_EQ(run.standard_output, "") << "the run began";
         EXPECT_EQ(scene.entries(), std::vector<std::string>{});
     }
+}
+
+// The longest name a directory entry may have is taken, by each output a name is given to.
+void the_longest_names_are_taken(Scene const& scene) {
+    std::string const trace(255, 't'), dump(255, 'd');
+    Scene::Outcome const run =
+        scene.run({{"--headless", "--keys", std::string(whole_application), "--trace", trace, "--screen-dump", dump}});
+    EXPECT_EQ(run.code, 0) << run.standard_error;
+    EXPECT_EQ(scene.entries(), (std::vector<std::string>{dump, trace, "zhq96-AB.app"}));
+    EXPECT_TRUE(read_file(scene.directory / trace).ends_with("\nexit 0\n"));
+    EXPECT_NE(read_file(scene.directory / dump).find("DCC your application"), std::string::npos);
 }
 
 // Few open files allowed: the native build needs no more than its outputs; Node cannot start under 20, and says
@@ -272,15 +322,17 @@ void a_working_directory_deeper_than_a_path(Scene const& scene) {
 
 FaultCases const cases = {
     {"TraceIsEmptiedFirst", nullptr, trace_is_emptied_first},
-    {"HelpAndVersionIntoAFullDevice", nullptr, help_and_version_into_a_full_device},
+    {"StandardOutputIntoAFullDevice", nullptr, standard_output_into_a_full_device},
     {"TheProgramsOwnFailureComesFirst", nullptr, the_programs_own_failure_comes_first},
-    {"ATraceWhoseCloseFailsKeepsTheRunsOwnCode", node_close_unreached, a_trace_whose_close_fails},
+    {"ATraceWhoseCloseFailsKeepsTheRunsOwnCode", nullptr, a_trace_whose_close_fails},
+    {"AnApplicationWhoseCloseFailsIsNotLeft", nullptr, an_application_whose_close_fails},
     {"AnEmptyScreenDumpNameIsRefusedBeforeTheRun", nullptr, an_empty_screen_dump_name_is_refused_before_the_run},
     {"AFailedApplicationSaysWhichFileAndWhy", nullptr, a_failed_application_says_which_file_and_why},
     {"AnOutputThatCannotBeWrittenEndsWithCode4", nullptr, an_output_that_cannot_be_written_ends_with_code_4},
     {"AFullDiskLeavesNothingHalfWritten", nullptr, a_full_disk_leaves_nothing_half_written},
     {"ClosedStandardDescriptorsTakeNoOutput", nullptr, closed_standard_descriptors},
     {"OutputsThatCanNeverBeWrittenAreRefusedFirst", nullptr, outputs_that_can_never_be_written_are_refused_first},
+    {"TheLongestNamesAreTaken", nullptr, the_longest_names_are_taken},
     {"FewOpenFiles", nullptr, few_open_files},
     {"AWorkingDirectoryDeeperThanAPath", nullptr, a_working_directory_deeper_than_a_path},
 };

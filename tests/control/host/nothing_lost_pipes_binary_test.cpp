@@ -127,12 +127,15 @@ void a_signal_gets_through_a_standard_output_nobody_reads(Scene const& scene) {
     EXPECT_NE(read_file(scene.directory / "dump").find("What, no app??"), std::string::npos);
 }
 
-// Standard output that nobody reads any more must not stop the program half-way.
+// Standard output that nobody reads any more must not stop the program half-way; the transcript lost is said
+// when the run ends, with code 4.
 void a_standard_output_whose_reader_has_gone(Scene const& scene) {
     Launch launch{{"--headless", "--keys", std::string(whole_application)}};
     launch.output_reader_gone = true;
     Scene::Outcome const run = scene.run(launch);
-    EXPECT_EQ(run.code, 0) << run.standard_error;
+    EXPECT_EQ(run.code, 4);
+    EXPECT_EQ(run.standard_error,
+              "zhqapp: cannot write to standard output: " + std::string(reader_gone_reason(scene.build)) + "\n");
     EXPECT_TRUE(fs::exists(scene.directory / "zhq96-AB.app"));
 }
 

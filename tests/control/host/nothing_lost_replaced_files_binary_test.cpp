@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +153,89 @@ void a_replaced_link_becomes_an_ordinary_file(Scene const& scene) {
     EXPECT_EQ(status.st_mode & 07777, 0666 & ~umask_now);
 }
 
+// Every file a run leaves, by name, and what it holds.
+std::map<std::string, std::string> files_in(fs::path const& directory) {
+    std::map<std::string, std::string> files;
+    for (auto const& entry : fs::recursive_directory_iterator(directory)) {
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(directory).string()] = read_file(entry.path());
+    }
+    return files;
+}
+
+bool is_hidden(std::string const& name) { return fs::path(name).filename().string().starts_with("."); }
+
+// A crash (SIGKILL) just after each call that names a file, one run per call, until a run ends on its own. Where
+// nothing had the name, nothing else ever has it: a file is there whole or not at all. Where an older file had
+// it, that file stays until the new one replaces it whole; only a crash between the new file's link under a
+// hidden name and its rename over the older one leaves it, whole, under that hidden name.
+void sigkill_at_each_naming_step(Scene const& scene) {
+    struct Row {
+        char const* name;
+        std::vector<std::string> arguments;
+        std::map<std::string, std::string> older;  // what has the names before the run
+        int moments;                               // how many calls a run sees at most; 0: all of them
+    };
+    std::string const older_application = "an older application\r\n", older_dump = "an older screen\n";
+    Row const rows[] = {
+        {"a first application and a first screen dump",
+         {"--headless", "--keys", std::string(whole_application), "--screen-dump", "dump"},
+         {},
+         0},
+        {"an older application and screen dump replaced",
+         {"--headless", "--keys", std::string(whole_application), "--screen-dump", "dump"},
+         {{"zhq96-AB.app", older_application}, {"dump", older_dump}},
+         0},
+        {"the first recorded frames", {"--headless", "--keys", "x", "--record", "frames"}, {}, 12},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto const prepare = [&](fs::path const& directory) {
+            fs::remove_all(directory);
+            fs::create_directories(directory);
+            for (auto const& [name, bytes] : row.older) write_text(directory / name, bytes);
+        };
+        Scene const whole{scene.build, scene.scratch / "whole", scene.scratch};
+        prepare(whole.directory);
+        Scene::Outcome const uncut = whole.run({row.arguments});
+        ASSERT_TRUE(uncut.code == 0 || uncut.code == 3) << uncut.standard_error;
+        std::map<std::string, std::string> const complete = files_in(whole.directory);
+        int leftovers = 0;
+        for (int moment = 1;; ++moment) {
+            SCOPED_TRACE("killed after naming call " + std::to_string(moment));
+            prepare(scene.directory);
+            Scene::Outcome const run =
+                scene.run(Launch({row.arguments}, {"LD_PRELOAD=" ZHQ_SLOW_DISK_SHIM,
+                                                   "ZHQ_KILL_AFTER_NAMING=" + std::to_string(moment)}));
+            if (run.code != -SIGKILL) {
+                EXPECT_EQ(run.code, uncut.code) << run.standard_error;
+                break;
+            }
+            for (auto const& [name, bytes] : files_in(scene.directory)) {
+                SCOPED_TRACE(name);
+                if (is_hidden(name)) {
+                    ++leftovers;
+                    std::string const hidden = fs::path(name).filename().string();
+                    std::string const replaced =
+                        (fs::path(name).parent_path() / hidden.substr(1, hidden.size() - 8)).string();
+                    EXPECT_TRUE(row.older.contains(replaced)) << "a hidden file where nothing had the name";
+                    EXPECT_EQ(bytes, complete.at(replaced)) << "a hidden file not whole";
+                    continue;
+                }
+                ASSERT_TRUE(complete.contains(name)) << "a file the whole run does not leave";
+                auto const older = row.older.find(name);
+                if (older == row.older.end() || bytes != older->second) {
+                    EXPECT_EQ(bytes, complete.at(name));
+                }
+            }
+            for (auto const& [name, bytes] : row.older) EXPECT_TRUE(fs::exists(scene.directory / name)) << name;
+            if (moment == row.moments) break;
+        }
+        // Only the one moment between the link and the rename, for each file replaced.
+        EXPECT_LE(leftovers, static_cast<int>(row.older.size()));
+    }
+}
+
 FaultCases const cases = {
     {"TheApplicationIsSyncedBeforeItHasItsName", nullptr, the_application_is_synced_before_it_has_its_name},
     {"AProtectedFileIsRefused", nullptr, a_protected_file_is_refused},
@@ -159,6 +243,7 @@ FaultCases const cases = {
     {"AScreenDumpLinkIsReplacedAtTheEnd", nullptr, a_screen_dump_link_is_replaced_at_the_end},
     {"AReplacedLinkBecomesAnOrdinaryFile", nullptr, a_replaced_link_becomes_an_ordinary_file},
     {"AFatDiskTakesTheApplication", nullptr, a_fat_disk_takes_the_application},
+    {"SigkillAtEachNamingStepLeavesNothingWhereNothingWas", node_no_unnamed_files, sigkill_at_each_naming_step},
 };
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,7 +35,9 @@ struct Output {
     std::vector<std::uint32_t> pixels;
 
     Output(int columns, int rows, int padding = 0)
-        : width(columns), height(rows), pitch(columns + padding),
+        : width(columns),
+          height(rows),
+          pitch(columns + padding),
           pixels(static_cast<std::size_t>(pitch) * rows, untouched) {}
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * pitch + x]; }
     std::vector<std::uint32_t> row(int y) const {
@@ -41,8 +45,8 @@ struct Output {
     }
 };
 
-PixelRect draw(PictureScaler& scaler, IndexedPicture const& picture, RgbPalette const& palette, Output& output,
-               Redraw redraw = Redraw::all) {
+std::vector<PixelRect> draw(PictureScaler& scaler, IndexedPicture const& picture, RgbPalette const& palette,
+                            Output& output, Redraw redraw = Redraw::all) {
     return scaler.draw(picture, palette, redraw, output.pixels.data(), output.width, output.height, output.pitch);
 }
 
@@ -109,11 +113,23 @@ TEST(PictureScaler, DrawsAgainOnlyWhereThePictureChanged) {
     Case const cases[] = {
         // Picture row 1 shows in output rows 1 (half of it) and 2; pixel 1 in columns 3 and 4 (the target
         // starts at 1).
-        {"sharp columns", picture_of(2, 2, {255, 100, 0, 200}), 6, 3, 3, 50, {3, 1, 2, 2},
+        {"sharp columns",
+         picture_of(2, 2, {255, 100, 0, 200}),
+         6,
+         3,
+         3,
+         50,
+         {3, 1, 2, 2},
          {{u, u, u, u, u, u}, {u, u, u, grey(75), grey(75), u}, {u, u, u, grey(50), grey(50), u}}},
         // Pixel 2 shows in column 3 and, a quarter of it, in column 2; row 1 of column 2 is
         // (0 + 0.25 * 255) / 2 = 31.9, row 1 of column 3 is 255 / 2.
-        {"mixed columns", picture_of(3, 2, {255, 0, 255, 255, 0, 255}), 4, 3, 5, 0, {2, 1, 2, 2},
+        {"mixed columns",
+         picture_of(3, 2, {255, 0, 255, 255, 0, 255}),
+         4,
+         3,
+         5,
+         0,
+         {2, 1, 2, 2},
          {{u, u, u, u}, {u, u, grey(32), grey(128)}, {u, u, grey(0), grey(0)}}},
     };
     for (auto const& c : cases) {
@@ -122,10 +138,10 @@ TEST(PictureScaler, DrawsAgainOnlyWhereThePictureChanged) {
         Output output(c.output_width, c.output_height);
         IndexedPicture picture = c.picture;
         EXPECT_EQ(draw(scaler, picture, grey_palette(), output, Redraw::changes),
-                  (PixelRect{0, 0, c.output_width, c.output_height}));  // the first time, all of it
+                  (std::vector{PixelRect{0, 0, c.output_width, c.output_height}}));  // the first time, all of it
         std::fill(output.pixels.begin(), output.pixels.end(), untouched);
         picture.pixels[c.changed_pixel] = c.new_index;
-        EXPECT_EQ(draw(scaler, picture, grey_palette(), output, Redraw::changes), c.drawn);
+        EXPECT_EQ(draw(scaler, picture, grey_palette(), output, Redraw::changes), std::vector{c.drawn});
         for (int y = 0; y < output.height; ++y) EXPECT_EQ(output.row(y), c.rows[static_cast<std::size_t>(y)]) << y;
     }
 }
@@ -137,16 +153,16 @@ TEST(PictureScaler, DrawsNothingWithoutChangesAndAllForANewPaletteOrWhenAsked) {
     draw(scaler, picture, grey_palette(), output);
 
     std::fill(output.pixels.begin(), output.pixels.end(), untouched);
-    EXPECT_EQ(draw(scaler, picture, grey_palette(), output, Redraw::changes), PixelRect{});
+    EXPECT_EQ(draw(scaler, picture, grey_palette(), output, Redraw::changes), std::vector<PixelRect>{});
     EXPECT_EQ(output.pixels, std::vector<std::uint32_t>(output.pixels.size(), untouched));
 
     RgbPalette brighter = grey_palette();
     brighter[0] = 0x202020;
-    EXPECT_EQ(draw(scaler, picture, brighter, output, Redraw::changes), (PixelRect{0, 0, 6, 3}));
+    EXPECT_EQ(draw(scaler, picture, brighter, output, Redraw::changes), (std::vector{PixelRect{0, 0, 6, 3}}));
     EXPECT_EQ(output.row(2), (std::vector{black, grey(32), grey(32), grey(200), grey(200), black}));
 
     std::fill(output.pixels.begin(), output.pixels.end(), untouched);
-    EXPECT_EQ(draw(scaler, picture, brighter, output, Redraw::all), (PixelRect{0, 0, 6, 3}));
+    EXPECT_EQ(draw(scaler, picture, brighter, output, Redraw::all), (std::vector{PixelRect{0, 0, 6, 3}}));
     EXPECT_EQ(output.row(0), (std::vector{black, grey(255), grey(255), grey(100), grey(100), black}));
 }
 
@@ -236,6 +252,66 @@ TEST(PictureScaler, EqualsSharpEnlargementThenLinearFilteringAsTheWindowsSizesPl
         }
         draw(scaler, picture, palette, output, Redraw::changes);
         EXPECT_LE(worst_difference(output, picture, palette), 1) << "after changes";
+    }
+}
+
+// Areas of change apart from each other are drawn as parts of their own, so that the display is sent only
+// them: the intro's three plasma panels are three parts, not the rectangle around them all. Changes close
+// together stay one part, and changes scattered over many places one part around them all. Every output pixel
+// that changed lies in a part; where a case names a spot between its areas, no part reaches it.
+TEST(PictureScaler, DrawsAreasApartFromEachOtherAsPartsOfTheirOwn) {
+    struct Area {
+        int left, top, right, bottom;  // inclusive, in picture pixels
+    };
+    struct Case {
+        char const* name;
+        std::vector<Area> changed;
+        std::size_t parts;
+        std::optional<std::pair<int, int>> between;  // a picture pixel no part may reach
+    };
+    std::vector<Area> scattered;
+    for (int i = 0; i < 20; ++i)
+        scattered.push_back({(i % 5) * 60 + 10, (i / 5) * 45 + 10, (i % 5) * 60 + 11, (i / 5) * 45 + 11});
+    Case const cases[] = {
+        {"the three plasma panels", {{8, 19, 85, 90}, {226, 19, 303, 90}, {77, 125, 234, 196}}, 3, {{150, 50}}},
+        {"side by side, far apart", {{10, 50, 40, 60}, {200, 50, 230, 60}}, 2, {{120, 55}}},
+        {"one above the other, far apart", {{10, 10, 300, 12}, {10, 150, 300, 152}}, 2, {{150, 80}}},
+        {"closer than a part is worth", {{10, 50, 20, 60}, {30, 50, 40, 60}}, 1, std::nullopt},
+        {"joined by a run between them", {{10, 50, 40, 60}, {200, 50, 230, 60}, {10, 61, 230, 61}}, 1, std::nullopt},
+        {"scattered over many places", scattered, 1, std::nullopt},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureScaler scaler;
+        IndexedPicture picture{320, 200, std::vector<std::uint8_t>(320 * 200, 0)};
+        Output output(960, 720);
+        draw(scaler, picture, grey_palette(), output, Redraw::changes);
+        std::vector<std::uint32_t> const before = output.pixels;
+        for (Area const& area : c.changed) {
+            for (int y = area.top; y <= area.bottom; ++y) {
+                for (int x = area.left; x <= area.right; ++x)
+                    picture.pixels[static_cast<std::size_t>(y) * 320 + x] = 200;
+            }
+        }
+        std::vector<PixelRect> const parts = draw(scaler, picture, grey_palette(), output, Redraw::changes);
+        EXPECT_EQ(parts.size(), c.parts);
+        auto const in_a_part = [&](int x, int y) {
+            return std::any_of(parts.begin(), parts.end(), [&](PixelRect const& r) {
+                return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+            });
+        };
+        int outside = 0;
+        for (int y = 0; y < output.height; ++y) {
+            for (int x = 0; x < output.width; ++x) {
+                if (output.at(x, y) != before[static_cast<std::size_t>(y) * output.pitch + x] && !in_a_part(x, y)) {
+                    ++outside;
+                }
+            }
+        }
+        EXPECT_EQ(outside, 0) << "changed pixels outside every part";
+        if (c.between) {
+            EXPECT_FALSE(in_a_part(3 * c.between->first + 1, c.between->second * 18 / 5)) << "a part reaches between";
+        }
     }
 }
 

@@ -80,28 +80,6 @@ TEST(Screenshot, SavesMode13At1280By960ThroughThePalette) {
     EXPECT_EQ(saved.at(20, 12), 0x000000u);
 }
 
-TEST(Screenshot, NamesTheFileAsTheUserReadsIt) {
-    struct Case {
-        char const* file;
-        char const* home;
-        char const* read;
-    };
-    for (Case const& c :
-         {Case{"/home/jo/zhqapp-0001.png", "/home/jo", "~/zhqapp-0001.png"},
-          Case{"/home/jo/zhqapp-0001.png", "/home/jo/", "~/zhqapp-0001.png"}, Case{"/home/jo", "/home/jo", "~"},
-          Case{"/home/jo/Pictures/zhqapp-0002.png", "/home/jo", "~/Pictures/zhqapp-0002.png"},
-          Case{"/home/jon/zhqapp-0001.png", "/home/jo", "/home/jon/zhqapp-0001.png"},
-          Case{"/tmp/zhqapp-0001.png", "/home/jo", "/tmp/zhqapp-0001.png"},
-          Case{"/tmp/zhqapp-0001.png", "", "/tmp/zhqapp-0001.png"},
-          Case{"/tmp/zhqapp-0001.png", "/", "/tmp/zhqapp-0001.png"},
-          Case{"/tmp/zhqapp-0001.png", "jo", "/tmp/zhqapp-0001.png"},
-          Case{"/home/jos\xE9/zhqapp-0001.png", "/home/jos\xE9", "~/zhqapp-0001.png"},
-          Case{"/home/jo/caf\xE9/zhqapp-0001.png", "/home/jo", "~/caf\uFFFD/zhqapp-0001.png"}}) {
-        SCOPED_TRACE(std::string(c.file) + " with HOME=" + c.home);
-        EXPECT_EQ(name_as_read(c.file, c.home), c.read);
-    }
-}
-
 TEST(Screenshot, TakesTheFirstFreeNumberAndNeverOverwrites) {
     std::filesystem::path const directory = scratch_directory("screenshot-names");
     touch(directory / "zhqapp-0001.png");
@@ -118,6 +96,36 @@ TEST(Screenshot, TakesTheFirstFreeNumberAndNeverOverwrites) {
 TEST(Screenshot, FailsWithAnErrorWhenTheDirectoryCannotBeWritten) {
     std::filesystem::path const missing = scratch_directory("screenshot-missing") / "no such directory";
     EXPECT_THROW(save_screenshot(Machine{}, {}, missing), std::runtime_error);
+}
+
+// Run in a directory of its own, the working directory put back afterwards.
+class TakeScreenshot : public ::testing::Test {
+protected:
+    void enter(std::filesystem::path const& directory) {
+        std::filesystem::create_directories(directory);
+        std::filesystem::current_path(directory);
+    }
+    void TearDown() override { std::filesystem::current_path(m_before); }
+
+private:
+    std::filesystem::path m_before = std::filesystem::current_path();
+};
+
+// F12 says where it saved the picture, on standard error and in the notice alike, the folder's name escaped as
+// every message escapes what a name holds, and says why not once the folder is gone; the run goes on either way.
+TEST_F(TakeScreenshot, SaysWhereOrWhyNotAndNeverThrows) {
+    std::filesystem::path const home = scratch_directory("screenshot-report");
+    std::filesystem::path const folder = home / "\x1B[31mred\nfolder";
+    enter(folder);
+    ScreenshotReport const saved = take_screenshot(Machine{}, {}, home.string());
+    EXPECT_EQ(saved.line, "zhqapp: saved ~/\\x1B[31mred\\nfolder/zhqapp-0001.png\n");
+    EXPECT_EQ(saved.notice, "Screenshot saved as ~/\\x1B[31mred\\nfolder/zhqapp-0001.png");
+    EXPECT_TRUE(std::filesystem::exists(folder / "zhqapp-0001.png"));
+
+    std::filesystem::remove_all(folder);
+    ScreenshotReport const gone = take_screenshot(Machine{}, {}, home.string());
+    EXPECT_EQ(gone.line, "zhqapp: no screenshot: cannot find the current directory: No such file or directory\n");
+    EXPECT_EQ(gone.notice, "No screenshot: cannot find the current directory: No such file or directory");
 }
 
 }  // namespace

@@ -177,6 +177,9 @@ inline std::vector<std::string> lines_starting(std::string const& text, std::str
     return found;
 }
 
+// Where each run's working directory is made: a name of a known length, on every machine.
+constexpr char const* short_temporary_root = "/tmp";
+
 // One run of the program in a window of its own, with a trace to see what it read and a dump of its last
 // text screen, in a working directory of its own.
 class InAWindow : public ::testing::Test {
@@ -189,13 +192,17 @@ protected:
         if (window_manager() == WindowManager::openbox && !shell_succeeds("command -v openbox >/dev/null 2>&1")) {
             GTEST_SKIP() << "this test needs the openbox window manager; scripts/setup.sh installs it";
         }
-        // Short, so that the prompt and the command fit on one line of the text screen.
+        // Short, so that the prompt and the command fit on one row of the text screen, as the rows the tests read
+        // expect: under /tmp itself, whatever TMPDIR names, which may be long.
         static int runs = 0;
-        m_directory = std::filesystem::temp_directory_path() /
+        m_directory = std::filesystem::path(short_temporary_root) /
                       ("zhqw-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + directory_suffix());
         std::filesystem::remove_all(m_directory);
         std::filesystem::create_directories(m_directory);
         m_x = std::make_unique<XSession>(window_manager(), m_directory, screen_size());
+        if (!keyboard_layout().empty()) {
+            ASSERT_TRUE(shell_succeeds("setxkbmap " + keyboard_layout())) << "setxkbmap cannot set the layout";
+        }
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<std::string> arguments;
@@ -214,7 +221,9 @@ protected:
         ASSERT_TRUE(window) << "no window appeared in " << window_timeout.count() << " s\n"
                             << program_report(*m_program) << m_x->report();
         m_window = *window;
-        // Every look at the picture assumes the size the window opens at: a wrong one fails here, saying so.
+        // Every look at the picture assumes the size the window opens at: a wrong one fails here, saying so. The
+        // window may take a moment to come to it, where it is made smaller to fit with its frame.
+        wait_until([&] { return window_size(m_window) == opening_size(); }, 5s, x_poll_interval);
         WindowSize const size = window_size(m_window);
         ASSERT_EQ(size, opening_size()) << "the window opened at " << size.width << "x" << size.height << " on a "
                                         << screen_size() << " screen, not at " << opening_size().width << "x"
@@ -228,6 +237,7 @@ protected:
     virtual void prepare(ProgramStart&) {}        // just before the program starts
     virtual std::string directory_suffix() const { return {}; }
     virtual WindowManager window_manager() const { return WindowManager::none; }
+    virtual std::string keyboard_layout() const { return {}; }  // the X server's own when empty
     virtual bool started_from_home() const { return false; }         // the working directory is the user's HOME
     virtual std::string screen_size() const { return "1280x1024"; }  // the X screen's, in pixels
     virtual WindowSize opening_size() const { return {960, 720}; }

@@ -21,6 +21,29 @@ TEST_F(WithTooLargeAScale, TheWindowOpensAsLargeAsFitsAndSaysSo) {
     EXPECT_EQ(exit_code(), 0);
 }
 
+// Where the window has a frame, the frame must fit on the screen too: four times 320x240 fills the 1280x1024
+// screen's width, and the frame's edges would lie off it.
+class WithAScaleThatFitsOnlyWithoutAFrame : public InAWindow {
+    std::vector<std::string> extra_arguments() const override { return {"--scale", "4"}; }
+    WindowManager window_manager() const override { return WindowManager::openbox; }
+    WindowSize opening_size() const override { return {960, 720}; }
+};
+
+TEST_F(WithAScaleThatFitsOnlyWithoutAFrame, TheWindowOpensSmallerWithItsFrameOnTheScreen) {
+    std::string const error = m_program->standard_error();
+    EXPECT_EQ(lines_of(error).size(), 1u) << error;
+    EXPECT_NE(error.find("--scale 4"), std::string::npos) << error;
+    EXPECT_NE(error.find("--scale 3"), std::string::npos) << error;
+    auto const frame = frame_on_screen(m_window);
+    ASSERT_TRUE(frame) << "no frame around the window";
+    EXPECT_GE(frame->left, 0);
+    EXPECT_GE(frame->top, 0);
+    EXPECT_LE(frame->right, 1280);
+    EXPECT_LE(frame->bottom, 1024);
+    close_window(m_window);
+    EXPECT_EQ(exit_code(), 0);
+}
+
 // A 2560x1600 screen, as a high-density laptop's: the window opens at five times 320x240, three quarters of
 // the screen's height, not at the 960x720 of a screen half as dense. SetUp holds it to that size.
 class OnAHighDensityScreen : public InAWindow {

@@ -50,7 +50,7 @@ TEST(XErrors, AWatchedWindowDestroyedByAnotherClientEndsNothing) {
     ignore_messages_to_closed_windows();
     XErrorHandler const installed = XSetErrorHandler(count_error);
     constexpr XID window = 0x200002, other = 0x400001, its_context = 0x200005;
-    watch_for_destruction(window);
+    expect_errors_about(window);
     struct Case {
         char const* name;
         unsigned char error_code;
@@ -70,7 +70,7 @@ TEST(XErrors, AWatchedWindowDestroyedByAnotherClientEndsNothing) {
         error.resourceid = c.resource;
         installed(nullptr, &error);
         EXPECT_EQ(g_errors_passed_on, c.passed_on ? 1 : 0);
-        EXPECT_EQ(window_destroyed(), c.destroyed_after);
+        EXPECT_EQ(window_gone(), c.destroyed_after);
     }
     XSetErrorHandler(nullptr);
 }

@@ -208,6 +208,8 @@ void XSession::stop() {
     unsetenv("DISPLAY");
 }
 
+void XSession::kill_server() { m_server.stop(SIGKILL); }
+
 std::string XSession::report() {
     std::string text = "the X server (Xvfb on " + m_display + "): " + m_server.state() + "; it said:\n" +
                        indented_output(m_log_directory / "Xvfb.log");
@@ -225,7 +227,7 @@ std::string XSession::report() {
 
 ProgramStart program_in_window(std::vector<std::string> const& arguments, std::filesystem::path const& directory) {
     ProgramStart start{ZHQAPP_BINARY, arguments, directory, directory};
-    start.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    start.environment = {std::string("ASAN_OPTIONS=detect_leaks=0:suppressions=") + ZHQ_SDL_ASAN_SUPPRESSIONS};
     return start;
 }
 
@@ -304,6 +306,32 @@ WindowSize window_size(std::string const& window) {
     if (XGetWindowAttributes(display, std::stoul(window), &attributes)) size = {attributes.width, attributes.height};
     XCloseDisplay(display);
     return size;
+}
+
+std::optional<ScreenArea> frame_on_screen(std::string const& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return std::nullopt;
+    Window const id = std::stoul(window);
+    std::optional<ScreenArea> area;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    XWindowAttributes attributes{};
+    Window child = None;
+    int x = 0, y = 0;
+    if (XGetWindowProperty(display, id, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                           &type, &format, &items, &left, &data) == Success &&
+        data && format == 32 && items == 4 && XGetWindowAttributes(display, id, &attributes) &&
+        XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+        auto const* extents = reinterpret_cast<unsigned long const*>(data);  // left, right, top, bottom
+        area = ScreenArea{x - static_cast<int>(extents[0]), y - static_cast<int>(extents[2]),
+                          x + attributes.width + static_cast<int>(extents[1]),
+                          y + attributes.height + static_cast<int>(extents[3])};
+    }
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    return area;
 }
 
 bool pointer_invisible() {

@@ -55,6 +55,8 @@ public:
     // windows on the display.
     std::string report();
 
+    void kill_server();  // as a crash ends it: every client's connection cut at once
+
 private:
     void stop();
 
@@ -67,7 +69,8 @@ private:
 // The program started in its directory, in this process's environment, with its standard output and error in
 // the files out and err there. X's libraries, unloaded when SDL shuts down, leave blocks behind that a
 // sanitizer build's leak checker cannot name, so it does not look for leaks; the program's own code is
-// leak-checked by the headless tests.
+// leak-checked by the headless tests. A read past a buffer inside SDL's own code is SDL's, and let pass
+// (sdl.asan-suppressions).
 ProgramStart program_in_window(std::vector<std::string> const& arguments, std::filesystem::path const& directory);
 
 // For a failing test: whether the program still runs or how it ended, and its standard error.
@@ -110,6 +113,13 @@ struct WindowSize {
 };
 inline void PrintTo(WindowSize const& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 WindowSize window_size(std::string const& window);
+
+// Where the window's frame lies on the screen, its edges included (right and bottom just past it), as the window
+// manager says it drew it (_NET_FRAME_EXTENTS); nothing without a window manager.
+struct ScreenArea {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+std::optional<ScreenArea> frame_on_screen(std::string const& window);
 
 // Whether the mouse pointer shows nothing where it stands (as over a window that hid it), as X draws it now.
 bool pointer_invisible();
