@@ -16,3 +16,11 @@ done
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_dir" -j "$jobs"
+
+# The site's text and WebAssembly files also precompressed beside them, FILE.gz and, where Debian's brotli is
+# installed, FILE.br, made afresh from each build, for a server to send a browser that takes them (the PNGs
+# are compressed already).
+for file in "$build_dir"/site/*.html "$build_dir"/site/*.css "$build_dir"/site/*.js "$build_dir"/site/*.wasm; do
+  gzip -9 -n -k -f "$file"
+  if command -v brotli >/dev/null 2>&1; then brotli -q 11 -f "$file"; fi
+done

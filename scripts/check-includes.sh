@@ -2,6 +2,10 @@
 # Keeps the walls between the libraries: every #include "..." under src/ and tools/ must name a header of the
 # including folder's own library or of one its CMakeLists links (directly, or through a PUBLIC link of that
 # one), and no two folders may link each other, however long the loop.
+# A system is reached only from its own files: the system's headers (<unistd.h>, <sys/...>, <windows.h>, ...) and
+# its macros (_WIN32, SDL_VIDEO_DRIVER_X11, ...) only in a *_posix, *_windows, *_node or *_x11 file, the Windows
+# helpers (windows_system.*) and the browser's back-end (src/platform/web/); __EMSCRIPTEN__ only in a *_node
+# file, as the Node build's differences are files of their own.
 # Usage: scripts/check-includes.sh [SOURCE_TREE]. Exits with 1 and one line per crossing when a wall is broken.
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -16,8 +20,11 @@ fi
 
 program_folders="src/control src/control/services src/graphics src/intro src/form"
 door=src/platform/pc.h
+# Files that still reach a system from shared code, until each is split into its systems' files.
+still_to_split="src/platform/window/window_backend.cpp"
 
-awk -v cmake_count=${#cmake_lists[@]} -v program_folders="$program_folders" -v door="$door" '
+awk -v cmake_count=${#cmake_lists[@]} -v program_folders="$program_folders" -v door="$door" \
+    -v still_to_split="$still_to_split" '
 function dir_of(path) { sub(/\/[^\/]*$/, "", path); return path }
 function exists(path,    line, status) {
     status = (getline line < path); close(path); return status >= 0
@@ -51,8 +58,32 @@ file_number <= cmake_count {
     cmake_text[FILENAME] = text
     next
 }
+function base_name(path) { sub(/^.*\//, "", path); return path }
+function is_system_file(path,    name) {
+    name = base_name(path)
+    return name ~ /_(posix|windows|node|x11)\.[a-z]+$/ || name ~ /^windows_system\./ || index(path, "src/platform/web/") == 1
+}
 {
     if (!parsed) parse_all()
+    if (!(FILENAME in split_later)) {
+        if (match($0, /^[ \t]*#[ \t]*include[ \t]*<(unistd|fcntl|poll|signal|pthread|dlfcn|dirent|termios|io|direct|share|windows|shellapi|shlobj|emscripten|SDL_syswm)\.h>/) ||
+            match($0, /^[ \t]*#[ \t]*include[ \t]*<(sys|emscripten|X11)\/[^>]+>/)) {
+            name = substr($0, RSTART, RLENGTH); sub(/^[^<]*/, "", name)
+            if (!is_system_file(FILENAME)) {
+                print FILENAME ":" FNR ": includes " name ", a system header, outside the files of a system"
+                crossings = 1
+            }
+        }
+        if ($0 ~ /^[ \t]*#[ \t]*(if|ifdef|ifndef|elif)/) {
+            if ($0 ~ /__EMSCRIPTEN__/ && base_name(FILENAME) !~ /_node\.[a-z]+$/) {
+                print FILENAME ":" FNR ": asks for __EMSCRIPTEN__: what the Node build does otherwise is a *_node file"
+                crossings = 1
+            } else if ($0 ~ /(_WIN32|_WIN64|__linux__|__APPLE__|__unix__|SDL_VIDEO_DRIVER_[A-Z0-9]+)/ && !is_system_file(FILENAME)) {
+                print FILENAME ":" FNR ": asks which system it is built for, outside the files of a system"
+                crossings = 1
+            }
+        }
+    }
     if (match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]+"/)) {
         name = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", name); sub(/"$/, "", name)
         here = dir_of(FILENAME)
@@ -74,6 +105,8 @@ file_number <= cmake_count {
 }
 function parse_all(    file, d, text, call, words, n, i, j, name, visibility, f, t, allowed, a) {
     parsed = 1
+    n = split(still_to_split, words, /[ \n]+/)
+    for (i = 1; i <= n; ++i) split_later[words[i]] = 1
     n = split(program_folders, words, / /)
     for (i = 1; i <= n; ++i) program_folder[words[i]] = 1
     for (j = 1; j <= cmake_count; ++j) {

@@ -60,6 +60,8 @@ command -v npm >/dev/null 2>&1 || web_missing+=(npm)
 command -v chromium >/dev/null 2>&1 || web_missing+=(chromium)
 command -v firefox-esr >/dev/null 2>&1 || web_missing+=(firefox-esr)
 installed libstb-dev || web_missing+=(libstb-dev)
+# the site's files precompressed with brotli beside their gzip copies
+command -v brotli >/dev/null 2>&1 || web_missing+=(brotli)
 
 # A desktop that installs updates by itself holds the package manager's locks meanwhile: wait for them, for a
 # few minutes, rather than fail at once.

@@ -53,7 +53,7 @@ web_table() {
       visit_bytes=$((visit_bytes + bytes)); visit_zipped=$((visit_zipped + zipped))
       echo "| \`$file\` | $(grouped "$bytes") | $(grouped "$zipped") |"
     fi
-  done < <(cd "$site" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+  done < <(cd "$site" && find . -type f ! -name '*.gz' ! -name '*.br' -printf '%P\n' | LC_ALL=C sort)
   echo "| what every visit loads | $(grouped $visit_bytes) | $(grouped $visit_zipped) (target < 200 KB) |"
   echo "| $(sed 's/\([^ ]*\)/`\1`/g; s/ /, /g' <<<"$touch_icons") (touch icons) | $(grouped $touch_bytes) | $(grouped $touch_zipped) |"
 }

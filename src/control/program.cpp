@@ -30,7 +30,6 @@ void start_up() {
 
 void shut_down() {
     take_back_text_screen();
-    on_text_screen_taken_back();
     release_block(g_screen_save);
     release_block(g_frame_buffer);
     release_block(g_texture);

@@ -31,10 +31,11 @@ struct FormLine {
 
 // A one-letter question, its lines drawn first, and its answer offered again in the same field until it is one
 // of the accepted capitals. An empty answer leaves 0, which is never among them. The screen keeps the question
-// for each new attempt; a reader of the screen is told it again.
+// for each new attempt; a reader of the screen is told it again, with the letters it takes.
 void ask_letter(int col, int row, char& answer, std::string_view accepted, std::initializer_list<FormLine> question) {
     for (FormLine const& line : question) prompt(line.col, line.row, line.text);
     for (;;) {
+        report_answer_letters(accepted);
         answer = 1;
         edit_field(col, row, &answer);
         if (accepted.find(answer) != std::string_view::npos) return;

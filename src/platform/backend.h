@@ -40,6 +40,8 @@ public:
     // being edited now holds. A back-end without such a user ignores them.
     virtual void question_asked(std::string_view) {}
     virtual void field_changed(std::string_view) {}
+    // The letters the question just asked takes for its answer (capitals), where the form checks them.
+    virtual void answer_letters(std::string_view) {}
 
     // What the user's text screen shows as the program starts, as DOS output. Without a user: a blank screen.
     virtual std::string text_before_run() { return {}; }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/backend.h"
+#include "platform/close_event.h"
 #include "platform/cp437.h"
 #include "platform/default_palettes.h"
 #include "platform/font_8x14.h"
@@ -25,9 +26,9 @@ Backend* g_backend = nullptr;
 MachineOutputs g_outputs;
 // The close request and the signal that made it belong to the process, not to one machine: they may come
 // before the machine is installed, and they last until a run ends.
-std::atomic<bool> g_close_requested = false;  // not yet answered
-std::atomic<int> g_close_signal = 0;          // the first signal that asked to close; 0 for none
-std::atomic<bool> g_close_asked = false;      // at any time in this run, answered or not
+std::atomic<bool> g_close_request_waiting = false;   // not yet answered
+std::atomic<int> g_close_signal = 0;                 // the first signal that asked to close; 0 for none
+std::atomic<bool> g_close_requested_in_run = false;  // at any time in this run, answered or not
 CloseHandler g_close_handler = nullptr;
 KeyMoments g_key_moments;
 
@@ -36,13 +37,13 @@ KeyMoments g_key_moments;
 void note_service_call_ending() {
     if (!g_backend) return;  // no run yet
     g_backend->service_call_ending();
-    if (g_outputs.keys) g_key_moments.service_call_ending(g_close_requested, g_close_signal, *g_outputs.keys);
+    if (g_outputs.keys) g_key_moments.service_call_ending(g_close_request_waiting, g_close_signal, *g_outputs.keys);
 }
 
 // Runs the close handler once, at a point where the program may be ended.
 void answer_close_request() {
     note_service_call_ending();
-    if (!g_close_requested.exchange(false)) return;
+    if (!g_close_request_waiting.exchange(false)) return;
     if (g_close_handler) g_close_handler();
 }
 
@@ -64,13 +65,11 @@ int close_run(int code) {
     // A close asked for after the program's last service call still gives the run its code.
     note_service_call_ending();
     int const signal_number = g_close_signal.exchange(0);
-    g_close_requested = false;
+    g_close_request_waiting = false;
     if (code == 0 && signal_number != 0) code = interrupted_exit_code_base + signal_number;
-    // An output given up because the user asked to close is not a failure of the run: it ended as asked.
     auto output_failed = [&code](OutputFailure const& failure) {
         say(failure.what());
-        bool const given_up = dynamic_cast<OutputInterrupted const*>(&failure) != nullptr;
-        if (!given_up && (code == 0 || code >= interrupted_exit_code_base)) code = output_failure_exit_code;
+        code = code_after_output_failure(code, failure);
     };
     if (g_outputs.keys) {
         try {
@@ -154,7 +153,10 @@ void install_machine(Backend& backend, MachineOutputs outputs) {
     teletype(g_machine, backend.text_before_run());
     g_backend = &backend;
     g_outputs = outputs;
-    g_close_asked = g_close_requested.load();
+    // A request that came while the event was lowered raised it again: it is never lost.
+    lower_close_event();
+    g_close_requested_in_run = g_close_request_waiting.load();
+    if (g_close_requested_in_run) raise_close_event();
     g_close_handler = nullptr;
     g_key_moments = {};
 }
@@ -162,18 +164,16 @@ void install_machine(Backend& backend, MachineOutputs outputs) {
 void request_close(int signal_number) {
     int no_signal = 0;
     if (signal_number != 0) g_close_signal.compare_exchange_strong(no_signal, signal_number);
-    g_close_asked = true;
-    g_close_requested = true;
+    g_close_requested_in_run = true;
+    g_close_request_waiting = true;
+    raise_close_event();
 }
 
 void hold_last_screen() {
-    while (!g_close_asked && g_backend->hold_last_screen(g_machine) == Holding::on) {
-    }
+    while (!g_close_requested_in_run && g_backend->hold_last_screen(g_machine) == Holding::on) {}
 }
 
-bool close_unanswered() { return g_close_requested; }
-
-bool close_asked() { return g_close_asked || g_close_requested; }
+bool close_request_waiting() { return g_close_request_waiting; }
 
 void set_close_handler(CloseHandler handler) {
     g_close_handler = handler;
@@ -268,6 +268,9 @@ void report_question(std::string_view text) {
     g_backend->question_asked(text);
 }
 
+// Not traced: the trace's lines are the same whoever reads the screen, and the letters are the form's own.
+void report_answer_letters(std::string_view letters) { g_backend->answer_letters(letters); }
+
 void report_field(std::string_view text) {
     trace("field ", escape_trace_bytes(text));
     g_backend->field_changed(text);
@@ -289,3 +292,8 @@ bool write_whole_file(char const* name, std::string_view bytes) {
 void exit_program(int code) { end_run(code); }
 
 int finish_run(int code) { return close_run(code); }
+
+int code_after_output_failure(int code, OutputFailure const& failure) {
+    if (dynamic_cast<OutputInterrupted const*>(&failure)) return code;
+    return code == 0 || code >= interrupted_exit_code_base ? output_failure_exit_code : code;
+}

@@ -39,23 +39,24 @@ void install_machine(Backend& backend, MachineOutputs outputs = {});
 Machine& machine();
 
 // The user wants the program closed: the window's close button (signal_number 0), or a signal such as SIGINT,
-// SIGTERM or SIGHUP. Safe in a signal handler, and at any moment: a request made before the machine is
-// installed waits for the run. The program's close handler runs at its next service call, or at once when it
-// is set while a request waits. The one call a back-end makes into the machine.
+// SIGTERM or SIGHUP. Safe in a signal handler, on any thread, and at any moment: a request made before the
+// machine is installed waits for the run. It raises the close event (close_event.h) that ends the port's
+// waits, and the program's close handler runs at its next service call, or at once when it is set while a
+// request waits. The one call a back-end makes into the machine.
 void request_close(int signal_number = 0);
 
-// A close request waits to be answered: for a back-end still reading its input before the run (the key
-// file), which stops waiting for it then.
-bool close_unanswered();
-
-// The user has asked to close during this run (or before it), answered or not: from then on the port waits on
-// none of its outputs.
-bool close_asked();
+// A close request waits for the program to answer it.
+bool close_request_waiting();
 
 // The end of a run that returned from the program with this code: the screen dump, the closing "exit C"
-// event, and the code the run ends with: 128 + N if signal N asked to close; 4 if either could not be written,
-// unless the run already ended with a failure of its own (1, 3), which comes first.
+// event, and the code the run ends with: 128 + N if signal N asked to close, unless an output failed
+// (code_after_output_failure).
 int finish_run(int code);
+
+// The code a run that would end with `code` ends with once this output has failed: an output given up for a
+// close is no failure of the run, which ended as asked; any other makes it 4, unless the run already ended with
+// a failure of its own (1, 3), which comes first. The one place that decides between them.
+int code_after_output_failure(int code, OutputFailure const& failure);
 
 // After a run that ended by itself, the back-end keeps its last screen up until the user is done with it (a
 // key, the close button, a signal). A run the user asked to close ends at once, as they asked.

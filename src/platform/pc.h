@@ -67,6 +67,9 @@ void report_file_written(char const* name);
 // tell.
 void report_question(std::string_view text);
 void report_field(std::string_view text);
+// The letters a one-letter question takes for its answer (capitals; the field takes either case), told after
+// the question's lines each time it is asked. A question without it takes whatever its field does.
+void report_answer_letters(std::string_view letters);
 
 // What the program does when the user closes the window or interrupts it: the handler runs inside the next
 // service the program calls (a retrace wait, a key poll, a show), or in this call when the user has already

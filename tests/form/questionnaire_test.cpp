@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -75,14 +76,32 @@ struct ShownPictures final : PictureOutput {
     std::vector<Frame> frames;
 };
 
+// The headless back-end, keeping the letters each one-letter question says it takes, which the trace leaves out.
+struct LettersKept final : Backend {
+    explicit LettersKept(Backend& machine_backend) : backend(machine_backend) {}
+    void present(Machine const& machine) override { backend.present(machine); }
+    void wait_for_retrace(Machine const& machine) override { backend.wait_for_retrace(machine); }
+    KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override {
+        return backend.collect_keys(machine, keys, wait);
+    }
+    void write_stdout(std::string_view utf8) override { backend.write_stdout(utf8); }
+    void file_written(std::string const& path) override { backend.file_written(path); }
+    void question_asked(std::string_view text) override { told.push_back("ask " + std::string(text)); }
+    void answer_letters(std::string_view letters) override { told.push_back("takes " + std::string(letters)); }
+
+    Backend& backend;
+    std::vector<std::string> told;
+};
+
 struct FormMachine {
     explicit FormMachine(std::string_view keys) : backend(parse_key_script(keys), out) {
-        install_machine(backend, {&trace, &shown, &err, nullptr, &host_disk()});
+        install_machine(letters_kept, {&trace, &shown, &err, nullptr, &host_disk()});
     }
 
     std::ostringstream out, err, trace;
     ShownPictures shown;
     HeadlessBackend backend;
+    LettersKept letters_kept{backend};
 };
 
 // Melt passes over (0..319, y0..198) shown as frames first + 1 to first + count, against the rule applied to the
@@ -110,6 +129,7 @@ protected:
     std::uint8_t const* shown() const { return machine().picture.data(); }
     std::vector<Frame> const& frames() const { return m_machine->shown.frames; }
     std::vector<std::string> trace() const { return lines_of(m_machine->trace.str()); }
+    std::vector<std::string> const& told() const { return m_machine->letters_kept.told; }
 
     // An empty frame with these texts drawn on it, in this order.
     Frame drawn(std::vector<std::tuple<int, int, std::uint8_t, char const*>> texts) const {
@@ -315,6 +335,31 @@ TEST_F(QuestionnaireTest, AReaderOfTheScreenIsToldTheQuestionsAndTheFieldsText) 
         "ask DCC your application to an op on #zhq!",
     };
     EXPECT_EQ(told, expected);
+}
+
+// The letters a one-letter question takes are told after its lines, each time it is asked, as the form checks
+// them: the initials any letter, the position a to f, the experience y or n. Sex, a field of one letter that
+// the form does not check, says none.
+TEST_F(QuestionnaireTest, EachCheckedQuestionTellsTheLettersItTakes) {
+    ASSERT_EQ(run("n{Enter}{Enter}a{Enter}b{Enter}r{Enter}e{Enter}1{Enter}x{Enter}g{Enter}a{Enter}q{Enter}n{Enter}"
+                  "{Enter}k"),
+              -1);
+    std::string const any_letter = "takes ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<std::string> expected = {"ask Enter your nick:"};
+    auto asked = [&](std::initializer_list<std::string> lines, std::string const& takes, int times) {
+        for (int attempt = 0; attempt < times; ++attempt) {
+            expected.insert(expected.end(), lines);
+            if (!takes.empty()) expected.push_back(takes);
+        }
+    };
+    asked({"ask First initial  :"}, any_letter, 2);
+    asked({"ask Second initial :"}, any_letter, 1);
+    asked({"ask Your real name :", "ask Email address  :", "ask Age:", "ask Sex:"}, "", 1);
+    asked({"ask What position?", "ask a) Courier, b) Trader, c) Artist", "ask d) Site Op, e) HTML Editor, f) Other"},
+          "takes ABCDEF", 2);
+    asked({"ask Do you have experience?"}, "takes YN", 2);
+    asked({"ask Why should you be a member of ZHQ?", "ask DCC your application to an op on #zhq!"}, "", 1);
+    EXPECT_EQ(told(), expected);
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST(MachineOutputs, ASignalThatAskedToCloseGivesTheRunsCode) {
         request_close(signal_number);
         EXPECT_EQ(exit_code_of([&] { exit_program(program_code); }), run_code);
         EXPECT_EQ(installed.trace.str(), "exit " + std::to_string(run_code) + "\n");
-        EXPECT_FALSE(close_unanswered());  // answered by the end of the run
+        EXPECT_FALSE(close_request_waiting());  // answered by the end of the run
     }
 }
 

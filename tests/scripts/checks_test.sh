@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The house checks fail, naming each fault, on small trees that break what they guard: an include upwards, one
 # through a private link, a loop of two libraries, program code including a platform header other than pc.h,
+# a system header or a test for the system outside a system's files, __EMSCRIPTEN__ outside a *_node file,
 # a manual page whose words man runs together, test files that no CMakeLists.txt lists (or only in a
 # comment), and test sources not named *_test.*. What they allow there (same folder, a PUBLIC link's headers,
-# a header made at build time, the door pc.h, a path quoted, from a folder above or from
-# ${CMAKE_CURRENT_SOURCE_DIR}, helpers without tests, tests/support) they must not name.
+# a header made at build time, the door pc.h, a system's headers in its own files, a path quoted, from a
+# folder above or from ${CMAKE_CURRENT_SOURCE_DIR}, helpers without tests, tests/support) they must not name.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 data=$top/tests/data
@@ -25,6 +26,10 @@ expect() {  # expect NAME EXPECTED_OUTPUT COMMAND...
 expect include-walls "library loop: src/loop_a -> src/loop_b -> src/loop_a
 src/form/form.cpp:2: includes platform/machine.h, but program code sees nothing of src/platform but pc.h
 src/low/low.cpp:1: includes high/high.h, but src/low/CMakeLists.txt links nothing of src/high
+src/low/system_posix.cpp:4: asks for __EMSCRIPTEN__: what the Node build does otherwise is a *_node file
+src/low/system_shared.cpp:2: includes <sys/stat.h>, a system header, outside the files of a system
+src/low/system_shared.cpp:3: includes <unistd.h>, a system header, outside the files of a system
+src/low/system_shared.cpp:6: asks which system it is built for, outside the files of a system
 src/top/main.cpp:2: includes low/low.h, but src/top/CMakeLists.txt links nothing of src/low" \
   bash "$top/scripts/check-includes.sh" "$data/walls"
 

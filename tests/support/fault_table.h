@@ -50,10 +50,11 @@ struct Launch {
     std::string shell;                    // instead of arguments: a sh command, the binary in "$ZHQAPP"
     std::string standard_output;          // a path; a file of the test's own when empty
     std::vector<std::string> environment;  // NAME=VALUE, added to the test's own
-    bool hangup_ignored = false;          // as nohup starts a program
-    std::optional<uid_t> user;            // run as this user (and as its own group) instead of the test's
-    std::vector<int> closed;              // standard descriptors left closed, as a careless caller leaves them
-    bool output_reader_gone = false;      // standard output a pipe whose reader has already gone
+    bool hangup_ignored = false;           // as nohup starts a program
+    std::vector<int> held_signals;         // blocked and already sent at the start, as while the program holds them
+    std::optional<uid_t> user;             // run as this user (and as its own group) instead of the test's
+    std::vector<int> closed;               // standard descriptors left closed, as a careless caller leaves them
+    bool output_reader_gone = false;       // standard output a pipe whose reader has already gone
 };
 
 // Launches so far: each keeps its outputs apart, as several may run at once.
@@ -74,6 +75,7 @@ inline ProgramStart start_of(Build build, Launch const& launch, fs::path const& 
     start.standard_output = launch.standard_output;
     start.standard_output_reader_gone = launch.output_reader_gone;
     start.hangup_ignored = launch.hangup_ignored;
+    start.held_signals = launch.held_signals;
     start.user = launch.user;
     return start;
 }

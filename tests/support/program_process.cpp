@@ -45,9 +45,14 @@ struct StartFailure {
     int step;
     int error;
 };
-constexpr char const* start_steps[] = {"change to the working directory", "open its standard input",
-                                       "open its standard output", "open its standard error",
-                                       "ignore SIGHUP", "become the user", "execute the program"};
+constexpr char const* start_steps[] = {"change to the working directory",
+                                       "open its standard input",
+                                       "open its standard output",
+                                       "open its standard error",
+                                       "ignore SIGHUP",
+                                       "become the user",
+                                       "execute the program",
+                                       "hold the signals"};
 
 // Between fork and exec only async-signal-safe calls: everything else is made ready before the fork.
 [[noreturn]] void fail_start(int report, int step) {
@@ -73,6 +78,7 @@ struct ChildPlan {
     char const* error;
     std::vector<int> const* closed;
     bool hangup_ignored;
+    std::vector<int> const* held_signals;
     std::optional<uid_t> user;
     char* const* argv;
     char* const* envp;
@@ -94,6 +100,14 @@ struct ChildPlan {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         if (sigaction(SIGHUP, &ignore, nullptr) != 0) fail_start(report, 4);
+    }
+    // Pending across the exec, in the order sent, as when they come while the program holds them.
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : *plan.held_signals) sigaddset(&held, signal_number);
+    if (sigprocmask(SIG_BLOCK, &held, nullptr) != 0) fail_start(report, 7);
+    for (int signal_number : *plan.held_signals) {
+        if (kill(getpid(), signal_number) != 0) fail_start(report, 7);
     }
     if (plan.user && (setgroups(0, nullptr) != 0 || setgid(*plan.user) != 0 || setuid(*plan.user) != 0)) {
         fail_start(report, 5);
@@ -121,8 +135,16 @@ SpawnedProgram::SpawnedProgram(ProgramStart const& start) : m_outputs(start.outp
         return;
     }
     if (output_pipe[0] >= 0) close(output_pipe[0]);
-    ChildPlan const plan{directory.c_str(), output_pipe[1] >= 0 ? nullptr : out.c_str(), output_pipe[1], err.c_str(),
-                         &start.closed_descriptors, start.hangup_ignored, start.user, argv.data(), envp.data()};
+    ChildPlan const plan{directory.c_str(),
+                         output_pipe[1] >= 0 ? nullptr : out.c_str(),
+                         output_pipe[1],
+                         err.c_str(),
+                         &start.closed_descriptors,
+                         start.hangup_ignored,
+                         &start.held_signals,
+                         start.user,
+                         argv.data(),
+                         envp.data()};
 
     m_pid = fork();
     if (m_pid == 0) become_program(plan, report[1]);

@@ -18,13 +18,14 @@ struct ProgramStart {
     std::filesystem::path program;  // "/bin/sh" with arguments {"-c", COMMAND} runs a shell command
     std::vector<std::string> arguments;
     std::filesystem::path working_directory;
-    std::filesystem::path outputs;                // standard output and error go to the files out and err here
-    std::vector<std::string> environment = {};    // NAME=VALUE, added to the test's own or in place of its own
-    std::vector<int> closed_descriptors = {};     // closed in the program from its start
-    std::filesystem::path standard_output = {};   // when set, a file, device or FIFO to use instead of out
-    bool standard_output_reader_gone = false;     // instead of out, a pipe whose reader has already gone
-    bool hangup_ignored = false;                  // SIGHUP ignored from the start, as nohup starts a program
-    std::optional<uid_t> user = std::nullopt;     // run as this user, and as the group of the same number
+    std::filesystem::path outputs;               // standard output and error go to the files out and err here
+    std::vector<std::string> environment = {};   // NAME=VALUE, added to the test's own or in place of its own
+    std::vector<int> closed_descriptors = {};    // closed in the program from its start
+    std::filesystem::path standard_output = {};  // when set, a file, device or FIFO to use instead of out
+    bool standard_output_reader_gone = false;    // instead of out, a pipe whose reader has already gone
+    bool hangup_ignored = false;                 // SIGHUP ignored from the start, as nohup starts a program
+    std::vector<int> held_signals = {};          // blocked, and each already sent, when the program starts
+    std::optional<uid_t> user = std::nullopt;    // run as this user, and as the group of the same number
 };
 
 class SpawnedProgram {

@@ -13,10 +13,14 @@
 //   ZHQ_FAILS_WITH=N        the error (errno) that those say: EIO unless set
 //   ZHQ_KILL_AFTER_NAMING=N the process is killed outright (SIGKILL, as a crash ends it) just after its Nth call
 //                           that names a file: an exclusive or an unnamed create, a link, a rename
+//   ZHQ_WRITE_TAKES_NOTHING=NAME  a write to a file called NAME takes nothing and says no more (returns 0)
+//   ZHQ_SIGNAL_BEFORE_WAIT=N  the first time the program is about to wait (a poll that finds nothing ready, a
+//                           write to a pipe without room), signal N comes first: at the last moment before it
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -114,22 +118,62 @@ bool fails_on(int descriptor, char const* variable) {
     return found;
 }
 
+using Poll = int (*)(pollfd*, nfds_t, int);
+
+Poll real_poll() {
+    static Poll const real = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "poll"));
+    return real;
+}
+
+bool pipe_without_room(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISFIFO(status.st_mode)) return false;
+    pollfd watched{descriptor, POLLOUT, 0};
+    return real_poll()(&watched, 1, 0) == 0;
+}
+
+// Sends the signal once, if a case asks for it and the program is about to wait.
+void signal_before_wait(bool about_to_wait) {
+    static bool sent = false;
+    char const* number = std::getenv("ZHQ_SIGNAL_BEFORE_WAIT");
+    if (!number || sent || !about_to_wait) return;
+    sent = true;
+    kill(getpid(), std::atoi(number));
+}
+
 }  // namespace
 
 extern "C" {
+
+ssize_t write(int descriptor, void const* bytes, size_t count) {
+    static auto const real = reinterpret_cast<ssize_t (*)(int, void const*, size_t)>(dlsym(RTLD_NEXT, "write"));
+    if (std::getenv("ZHQ_SIGNAL_BEFORE_WAIT")) signal_before_wait(pipe_without_room(descriptor));
+    if (count > 0 && fails_on(descriptor, "ZHQ_WRITE_TAKES_NOTHING")) return 0;
+    if (fails_on(descriptor, "ZHQ_WRITE_FAILS")) {
+        errno = failure_error();
+        return -1;
+    }
+    return real(descriptor, bytes, count);
+}
+
+int poll(pollfd* watched, nfds_t count, int timeout) {
+    if (std::getenv("ZHQ_SIGNAL_BEFORE_WAIT")) signal_before_wait(timeout != 0 && real_poll()(watched, count, 0) == 0);
+    return real_poll()(watched, count, timeout);
+}
+
+int ppoll(pollfd* watched, nfds_t count, timespec const* timeout, sigset_t const* mask) {
+    using Ppoll = int (*)(pollfd*, nfds_t, timespec const*, sigset_t const*);
+    static auto const real = reinterpret_cast<Ppoll>(dlsym(RTLD_NEXT, "ppoll"));
+    bool const waits = !timeout || timeout->tv_sec != 0 || timeout->tv_nsec != 0;
+    if (std::getenv("ZHQ_SIGNAL_BEFORE_WAIT")) signal_before_wait(waits && real_poll()(watched, count, 0) == 0);
+    return real(watched, count, timeout, mask);
+}
 
 int close(int descriptor) {
     static auto const real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
     bool const fails = fails_on(descriptor, "ZHQ_CLOSE_FAILS");
     int const closed = real(descriptor);
     if (closed != 0 || !fails) return closed;
-    errno = failure_error();
-    return -1;
-}
-
-ssize_t write(int descriptor, void const* bytes, size_t size) {
-    static auto const real = reinterpret_cast<ssize_t (*)(int, void const*, size_t)>(dlsym(RTLD_NEXT, "write"));
-    if (!fails_on(descriptor, "ZHQ_WRITE_FAILS")) return real(descriptor, bytes, size);
     errno = failure_error();
     return -1;
 }

@@ -346,14 +346,54 @@ export const waitForHint = (page, pattern, timeout = 10000) => waitFor(
     document.getElementById('hint').textContent), [pattern.source, pattern.flags], timeout,
   async () => `: the hint says ${JSON.stringify(await hint(page))}`);
 
-// What a screen reader finds, from the page's own markup, in either engine: the text box's name and value,
+// What a screen reader finds, from the page's own markup, in either engine: the text box's label and value,
 // whether it takes text, and what the live region says now.
 export function screenReaderView(page) {
   return page.evaluate(() => {
     const keys = document.getElementById('keys');
-    return {name: keys.getAttribute('aria-label'), value: keys.value, readOnly: keys.readOnly,
+    return {name: keys.labels[0]?.textContent, value: keys.value, readOnly: keys.readOnly,
             spoken: document.getElementById('announcements').textContent};
   });
+}
+
+// The browser's own accessibility tree, as a screen reader gets it. Chromium's whole tree over CDP: the one
+// text box's name and value, and the politeness of the live region that holds these words. Firefox's driver
+// only finds elements by role and name (WebDriver BiDi's accessibility locator): the text box's name is the
+// one asked for when the element of that role and name is the text box; the live region it cannot see.
+async function accessibilityTree(page, name, spoken) {
+  if (page.engine === 'chromium') {
+    const session = await page.context.newCDPSession(page.page);
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    const boxes = nodes.filter((node) => !node.ignored && node.role?.value === 'textbox');
+    const {root} = await session.send('DOM.getDocument', {depth: 0});
+    const {nodeId} = await session.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#announcements'});
+    const {nodes: [region]} = await session.send('Accessibility.getPartialAXTree', {nodeId, fetchRelatives: false});
+    await session.detach();
+    const said = await page.evaluate(() => document.getElementById('announcements').textContent);
+    return {boxes: boxes.map((box) => ({name: box.name?.value, value: box.value?.value ?? ''})),
+            live: said.includes(spoken) ? region.properties?.find((p) => p.name === 'live')?.value.value
+                                        : `the live region says ${JSON.stringify(said)}`};
+  }
+  const found = await page.page.$(`::-p-aria([name=${JSON.stringify(name)}][role="textbox"])`);
+  const isTheBox = found ? await found.evaluate((element) => element.id === 'keys') : false;
+  return {boxes: isTheBox ? [{name}] : []};
+}
+
+// Waits until the accessibility tree names the text box so (with its runs of spaces as one, as a name from a
+// label's text has them), and (in chromium) until the live region saying these words is polite.
+export async function expectAccessibleName(page, label, spoken = label) {
+  const name = label.replace(/\s+/g, ' ');
+  const end = Date.now() + 5000;
+  let seen;
+  for (;;) {
+    seen = await accessibilityTree(page, name, spoken);
+    const named = seen.boxes.length === 1 && seen.boxes[0].name === name;
+    if (named && (page.engine !== 'chromium' || seen.live === 'polite')) return;
+    if (Date.now() > end) break;
+    await page.sleep(50);
+  }
+  assert.fail(`the accessibility tree does not name the text box ${JSON.stringify(name)} with a polite live ` +
+              `region: ${JSON.stringify(seen)}`);
 }
 
 export async function waitForSpoken(page, words, timeout = 10000) {

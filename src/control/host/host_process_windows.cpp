@@ -7,49 +7,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <atomic>
 #include <cerrno>
 
-#include "platform/machine.h"
-#include "platform/outputs/named_temporary.h"
 #include "platform/windows_system.h"
-
-namespace {
-
-// The console's events as the signals that mean the same on POSIX, so that exit codes and messages match:
-// Ctrl+C and Ctrl+Break as SIGINT (130), the console closed, the user logging off or the system shutting down
-// as SIGHUP (129).
-constexpr int as_sigint = 2;
-constexpr int as_sighup = 1;
-
-std::atomic<bool> g_came[2];
-HANDLE g_main_thread = nullptr;
-
-// Runs on a thread of its own. The first event of a kind asks to close, and cancels a write or a read that
-// keeps the main thread waiting; a second Ctrl+C ends the process outright, leaving no named temporary behind,
-// with the code of the signal as on POSIX (Windows' own handler would end it with another, or with 0 under Wine).
-BOOL WINAPI on_console_event(DWORD event) {
-    bool const interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
-    int const signal_number = interrupt ? as_sigint : as_sighup;
-    if (g_came[interrupt].exchange(true)) {
-        remove_named_temporary();
-        TerminateProcess(GetCurrentProcess(), 128 + signal_number);
-    }
-    request_close(signal_number);
-    if (g_main_thread) CancelSynchronousIo(g_main_thread);
-    if (interrupt) return TRUE;
-    // Windows ends the process when this returns, and allows some seconds for it: they are the run's to end.
-    Sleep(INFINITE);
-    return TRUE;
-}
-
-}  // namespace
-
-void catch_close_signals() {
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &g_main_thread, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
-    SetConsoleCtrlHandler(on_console_event, TRUE);
-}
 
 namespace {
 

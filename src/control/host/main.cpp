@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -136,8 +136,13 @@ int run(Options const& options) {
     if (options.saved_keys_file) key_saver.emplace(path_from_text(*options.saved_keys_file));
     std::optional<CaptureFile> capture;
     if (options.capture_file) capture.emplace(path_from_text(*options.capture_file));
-    std::unique_ptr<Backend> backend =
-        script ? std::make_unique<HeadlessBackend>(std::move(*script), standard_output()) : open_window_backend(window);
+    std::unique_ptr<Backend> backend;
+    if (script) {
+        backend = std::make_unique<HeadlessBackend>(std::move(*script), standard_output());
+    } else {
+        CloseSignalsHeld const held;  // SDL and the GPU driver start their threads here
+        backend = open_window_backend(window);
+    }
 
     MachineOutputs outputs{trace ? &*trace : nullptr, recorder ? &*recorder : nullptr, &standard_error(),
                            screen_dump ? &*screen_dump : nullptr};
@@ -148,9 +153,9 @@ int run(Options const& options) {
         try {
             trace->close();
         } catch (OutputFailure const& failure) {
-            // The trace's last step failed after the run had ended: the program's own code (1, 3) stays first.
+            // The trace's last step failed after the run had ended.
             standard_error() << "zhqapp: " << failure.what() << '\n';
-            if (code == 0 || code >= interrupted_exit_code_base) code = output_failure_exit_code;
+            code = code_after_output_failure(code, failure);
         }
     }
     // The transcript lost on the way: said once the run has ended, with the same precedence.
@@ -237,10 +242,7 @@ int main(int argc, char** argv) {
     std::vector<char*> pointers;
     for (std::string& argument : arguments) pointers.push_back(argument.data());
     pointers.push_back(nullptr);
-    int const code = run_command_line(static_cast<int>(arguments.size()), pointers.data());
-#if defined(__EMSCRIPTEN__)
-    // A main that asyncify has suspended and resumed returns to no one who would end the process with its code.
-    std::exit(code);
-#endif
-    return code;
+    // Ended by exit rather than a return: under Node, a main that was suspended and resumed returns to no one
+    // who would end the process with its code.
+    std::exit(run_command_line(static_cast<int>(arguments.size()), pointers.data()));
 }

@@ -5,14 +5,12 @@
 
 namespace {
 
-// Closing after the file is written skips what is left: the text screen comes back at once, without the fade.
-void finish_at_once() {
+// Closing after the file is written skips what is left: the text screen comes back at once, without the fade
+// (nothing more once it is back), and the program ends.
+void end_at_once() {
     finish_text_screen_at_once();
     exit_program(0);
 }
-
-// Once the text screen is back and its block released, there is nothing left to finish: a close just ends.
-void end_at_once() { exit_program(0); }
 
 }  // namespace
 
@@ -33,6 +31,4 @@ void drain_keys() {
 
 void close_cancels_application() { set_close_handler(cancel_application); }
 
-void on_application_written() { set_close_handler(finish_at_once); }
-
-void on_text_screen_taken_back() { set_close_handler(end_at_once); }
+void on_application_written() { set_close_handler(end_at_once); }

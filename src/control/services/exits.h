@@ -17,8 +17,5 @@ void drain_keys();
 void close_cancels_application();
 
 // Called by the form once the application file is written: from then on, closing the window finishes the
-// program at once instead of cancelling the application.
+// program at once instead of cancelling the application; once the text screen is back, it just ends it.
 void on_application_written();
-
-// Called once the text screen is back for good: from then on, a close ends the program where it is.
-void on_text_screen_taken_back();

@@ -22,6 +22,7 @@ constexpr std::uint8_t text_grey_entry = 7;
 constexpr std::uint8_t text_grey_level = 42;
 
 std::uint16_t g_saved_cursor = 0;
+bool g_given_back = false;  // the text screen is back whole, and the closing message said
 
 // One step of a fade lasts two retraces.
 void show_text_grey(std::uint8_t level) {
@@ -40,6 +41,7 @@ void restore_text_screen() {
 }  // namespace
 
 void hand_over_text_screen() {
+    g_given_back = false;
     print_dos_text(banner);
     g_saved_cursor = get_cursor();
     read_text_memory(g_screen_save);
@@ -50,10 +52,13 @@ void take_back_text_screen() {
     restore_text_screen();
     for (int level = 1; level <= text_grey_level; ++level) show_text_grey(static_cast<std::uint8_t>(level));
     print_dos_text(closing_message);
+    g_given_back = true;
 }
 
 void finish_text_screen_at_once() {
+    if (g_given_back) return;
     restore_text_screen();
     set_dac_entry(text_grey_entry, text_grey_level, text_grey_level, text_grey_level);
     print_dos_text(closing_message);
+    g_given_back = true;
 }

@@ -8,5 +8,5 @@ void hand_over_text_screen();
 void take_back_text_screen();
 
 // The closing half without the fade, for a program that must end now: text mode, screen, cursor and light grey
-// back, and the closing message.
+// back, and the closing message. Nothing once the text screen is back whole, its message said.
 void finish_text_screen_at_once();

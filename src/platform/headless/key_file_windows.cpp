@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/close_event_windows.h"
 #include "platform/headless/key_file_errors.h"
 #include "platform/headless/key_script.h"
-#include "platform/machine.h"
 #include "platform/windows_system.h"
 
 namespace {
@@ -28,14 +28,14 @@ private:
 
 constexpr DWORD pipe_poll_milliseconds = 10;
 
-// Waits until the pipe has something to read, or has ended; false if the user asked to close meanwhile. A
-// pipe's read cannot be woken, so it is looked at a little at a time.
+// Waits until the pipe has something to read, or has ended; false if the user asked to close meanwhile, or
+// before. A pipe has no handle that says it can be read: it is looked at a little at a time, between waits for
+// the close event.
 bool wait_for_pipe(HANDLE pipe) {
     for (;;) {
         DWORD available = 0;
         if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) || available > 0) return true;
-        if (close_unanswered()) return false;
-        Sleep(pipe_poll_milliseconds);
+        if (WaitForSingleObject(close_event_handle(), pipe_poll_milliseconds) == WAIT_OBJECT_0) return false;
     }
 }
 

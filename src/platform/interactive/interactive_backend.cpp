@@ -16,7 +16,7 @@ constexpr std::int64_t blink_retraces = 8;
 
 BackEndKey UserEvents::key_down(KeyDown const& key, bool repeat) { return m_backend.on_key_down(key, repeat); }
 void UserEvents::text_typed(std::string_view utf8) { m_backend.on_text(utf8); }
-void UserEvents::user_closed() { m_backend.on_close(); }
+void UserEvents::close_requested() { m_backend.on_close_request(); }
 void UserEvents::display_lost() { m_backend.forget_shown(); }
 void UserEvents::overlay_changed() { m_backend.m_redraw = true; }
 void UserEvents::display_seen(bool seen) {
@@ -172,7 +172,7 @@ void InteractiveBackend::on_text(std::string_view utf8) {
     if (!m_kept_screen) m_keyboard.text_typed(utf8, m_typed);
 }
 
-void InteractiveBackend::on_close() {
+void InteractiveBackend::on_close_request() {
     if (m_kept_screen) {
         m_hold_over = true;
         return;

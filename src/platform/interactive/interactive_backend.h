@@ -24,8 +24,8 @@ public:
     // any, which the core has already acted on.
     BackEndKey key_down(KeyDown const& key, bool repeat = false);
     void text_typed(std::string_view utf8);
-    void user_closed();    // the close button, the page going away: a close for the machine to answer
-    void display_lost();   // what the display showed may be gone: the next look draws it whole again
+    void close_requested();  // the close button, the page going away: a close for the machine to answer
+    void display_lost();     // what the display showed may be gone: the next look draws it whole again
     void overlay_changed();  // the back-end's own line over the picture came or went: draw again
     // Whether anyone can see the display (not when minimised or hidden): nothing is painted while nobody can,
     // the run going on as before, and all of it once someone can again.
@@ -86,7 +86,7 @@ private:
 
     BackEndKey on_key_down(KeyDown const& key, bool repeat);
     void on_text(std::string_view utf8);
-    void on_close();
+    void on_close_request();
     bool playing() const { return m_player && !m_player->done(); }
     void hand_over_scripted(Machine const& machine, KeyBuffer& keys, KeyWait wait);
 

@@ -8,15 +8,15 @@ void remember_named_temporary(std::filesystem::path const& path);
 void forget_named_temporary();
 
 // Removes the temporary remembered, if any, for a handler that ends the process next; on Windows, whose handler
-// runs beside the program, it waits for a NamingWindow to end and lets no other begin. Safe in a signal handler.
+// runs beside the program, it waits for a NamingLock to end and lets no other begin. Safe in a signal handler.
 void remove_named_temporary();
 
 // While one lives, the close signals wait: a file takes or loses its name and the handler learns of it in one
 // step, so that a second signal, whenever it comes, removes what exists under a hidden name. Not nested.
-class NamingWindow {
+class NamingLock {
 public:
-    NamingWindow();
-    ~NamingWindow();
-    NamingWindow(NamingWindow const&) = delete;
-    NamingWindow& operator=(NamingWindow const&) = delete;
+    NamingLock();
+    ~NamingLock();
+    NamingLock(NamingLock const&) = delete;
+    NamingLock& operator=(NamingLock const&) = delete;
 };

@@ -28,6 +28,6 @@ void remove_named_temporary() {
     });
 }
 
-NamingWindow::NamingWindow() = default;
+NamingLock::NamingLock() = default;
 
-NamingWindow::~NamingWindow() = default;
+NamingLock::~NamingLock() = default;

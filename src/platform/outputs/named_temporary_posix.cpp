@@ -10,7 +10,7 @@ namespace {
 
 char g_path[4096];
 volatile std::sig_atomic_t g_known = 0;
-sigset_t g_mask_before_window;
+sigset_t g_mask_before_naming;
 
 }  // namespace
 
@@ -29,11 +29,11 @@ void remove_named_temporary() {
     g_known = 0;
 }
 
-NamingWindow::NamingWindow() {
+NamingLock::NamingLock() {
     sigset_t close_signals;
     sigemptyset(&close_signals);
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&close_signals, signal_number);
-    pthread_sigmask(SIG_BLOCK, &close_signals, &g_mask_before_window);
+    pthread_sigmask(SIG_BLOCK, &close_signals, &g_mask_before_naming);
 }
 
-NamingWindow::~NamingWindow() { pthread_sigmask(SIG_SETMASK, &g_mask_before_window, nullptr); }
+NamingLock::~NamingLock() { pthread_sigmask(SIG_SETMASK, &g_mask_before_naming, nullptr); }

@@ -31,6 +31,6 @@ void remove_named_temporary() {
     g_known = false;
 }
 
-NamingWindow::NamingWindow() { AcquireSRWLockExclusive(&g_naming); }
+NamingLock::NamingLock() { AcquireSRWLockExclusive(&g_naming); }
 
-NamingWindow::~NamingWindow() { ReleaseSRWLockExclusive(&g_naming); }
+NamingLock::~NamingLock() { ReleaseSRWLockExclusive(&g_naming); }

@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 
-#include "platform/machine.h"
+#include "platform/close_event_posix.h"
 
 namespace {
 
-constexpr long reader_poll_nanoseconds = 10'000'000;
+constexpr int reader_poll_milliseconds = 10;
 
 }  // namespace
 
@@ -43,12 +42,12 @@ int open_for_writing(std::filesystem::path const& path) {
         struct stat status {};
         bool const fifo_without_reader = errno == ENXIO && stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
         if (!fifo_without_reader && errno != EINTR) return -1;
-        if (close_asked()) {
+        // A FIFO's open cannot be polled for its reader: it is tried again a little later, unless the close
+        // event is raised by then.
+        if (close_event_within(reader_poll_milliseconds)) {
             errno = EINTR;
             return -1;
         }
-        timespec pause{0, reader_poll_nanoseconds};
-        nanosleep(&pause, nullptr);
     }
 }
 

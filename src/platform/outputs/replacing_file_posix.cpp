@@ -44,7 +44,7 @@ bool link_unnamed_file(int descriptor, std::filesystem::path const& name) {
 // and the descriptor closed (-1). A close that fails (where a full network disk shows itself last) takes the
 // name back. False, the descriptor open, where something has the name.
 bool link_to_a_free_name(int& descriptor, std::filesystem::path const& name) {
-    NamingWindow const window;
+    NamingLock const naming;
     if (!link_unnamed_file(descriptor, name)) {
         if (errno != EEXIST) fail_with_errno();
         return false;
@@ -64,7 +64,7 @@ bool link_to_a_free_name(int& descriptor, std::filesystem::path const& name) {
 std::filesystem::path link_beside(int descriptor, std::filesystem::path const& name) {
     for (int attempt = 0;; ++attempt) {
         std::filesystem::path const temporary = temporary_name_beside(name);
-        NamingWindow const window;
+        NamingLock const naming;
         if (link_unnamed_file(descriptor, temporary)) {
             remember_named_temporary(temporary);
             return temporary;
@@ -102,7 +102,7 @@ ReplacingFile::ReplacingFile(std::filesystem::path name, Sync sync)
 ReplacingFile::~ReplacingFile() {
     if (m_descriptor >= 0) close(m_descriptor);
     if (!m_in_place && !m_temporary.empty()) {
-        NamingWindow const window;
+        NamingLock const naming;
         unlink(m_temporary.c_str());
         forget_named_temporary();
     }
@@ -111,7 +111,7 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::create_named_temporary() {
     for (int attempt = 0; m_descriptor < 0; ++attempt) {
         m_temporary = temporary_name_beside(m_name);
-        NamingWindow const window;
+        NamingLock const naming;
         m_descriptor = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_descriptor >= 0) {
             remember_named_temporary(m_temporary);
@@ -139,7 +139,7 @@ void ReplacingFile::put_in_place() {
         m_descriptor = -1;
         // The close is where a full disk may show itself last.
         if (close(descriptor) != 0) fail_with_errno();
-        NamingWindow const window;
+        NamingLock const naming;
         if (std::rename(m_temporary.c_str(), m_name.c_str()) != 0) fail_with_errno();
         m_in_place = true;
         forget_named_temporary();

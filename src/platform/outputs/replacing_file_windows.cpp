@@ -47,7 +47,7 @@ ReplacingFile::ReplacingFile(std::filesystem::path name, Sync sync)
 ReplacingFile::~ReplacingFile() {
     if (m_descriptor >= 0) _close(m_descriptor);
     if (!m_in_place && !m_temporary.empty()) {
-        NamingWindow const window;
+        NamingLock const naming;
         DeleteFileW(m_temporary.c_str());
         forget_named_temporary();
     }
@@ -60,7 +60,7 @@ void ReplacingFile::create_named_temporary() {
         HANDLE file = INVALID_HANDLE_VALUE;
         int error = 0;
         {
-            NamingWindow const window;
+            NamingLock const naming;
             file = CreateFileW(m_temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file == INVALID_HANDLE_VALUE) {
@@ -78,7 +78,7 @@ void ReplacingFile::create_named_temporary() {
         if (m_descriptor < 0) {
             error = errno;
             CloseHandle(file);
-            NamingWindow const window;
+            NamingLock const naming;
             DeleteFileW(m_temporary.c_str());
             forget_named_temporary();
             m_temporary.clear();
@@ -99,7 +99,7 @@ void ReplacingFile::put_in_place() {
     // The close is where a full disk may show itself last.
     if (_close(descriptor) != 0) fail_with(errno);
     DWORD const flags = MOVEFILE_REPLACE_EXISTING | (m_sync == Sync::before_rename ? MOVEFILE_WRITE_THROUGH : 0);
-    NamingWindow const window;
+    NamingLock const naming;
     if (!MoveFileExW(m_temporary.c_str(), m_name.c_str(), flags)) {
         // Windows says only that access is denied where a folder has the name; POSIX says what it is.
         DWORD const attributes = GetFileAttributesW(m_name.c_str());

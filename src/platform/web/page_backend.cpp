@@ -33,6 +33,7 @@ void zhq_page_program_ended(int code);
 void zhq_page_intro_waits();             // the intro polls for the key that ends it
 void zhq_page_question(char const* utf8);  // a line the form asks or tells
 void zhq_page_field(char const* utf8);     // what the field being edited now holds
+void zhq_page_answer_letters(char const* letters);  // the capitals the question just asked takes
 }
 
 namespace {
@@ -63,6 +64,8 @@ public:
 
     void field_changed(std::string_view text) override { zhq_page_field(cp437_to_utf8(text).c_str()); }
 
+    void answer_letters(std::string_view letters) override { zhq_page_answer_letters(std::string(letters).c_str()); }
+
 private:
     std::int64_t now_ns() const override { return static_cast<std::int64_t>(emscripten_get_now() * 1e6); }
 
@@ -78,7 +81,7 @@ private:
     }
 
     void take_events(UserEvents& events) override {
-        if (zhq_page_close_requested()) events.user_closed();
+        if (zhq_page_close_requested()) events.close_requested();
         char text[64];
         for (int event; (event = zhq_page_take_event(text, sizeof text)) != 0;) {
             std::string_view const value(text);

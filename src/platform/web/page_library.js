@@ -1,8 +1,8 @@
 // The page's side of the web back-end (an emscripten --js-library): the canvas, the keys, the hint line and the
 // screen reader's view of the form, the transcript of the output, downloads, and the sleeps that hand the
 // browser its turn. The page (index.html) holds the elements: #screen with the canvas #picture, the text box
-// #keys and the touch screen's buttons #keyboard and #cancel, the hint line #hint, the live region
-// #announcements and the transcript #output.
+// #keys with its label #question, the guide with the hint line #hint and the touch screen's buttons #keyboard
+// and #cancel, the live region #announcements and the transcript #output.
 
 var ZhqPageLibrary = {
   $ZhqPage: {
@@ -18,13 +18,16 @@ var ZhqPageLibrary = {
     waiting: false,        // the program waits for a key, having acted on every key it took
     held: [],              // keys and composition steps that wait for the program to have acted on the keys before
     releasing: false,      // release() is at work: a key it sends does not start another
-    question: [],          // the lines of the question asked now
+    // The question asked now: its lines, the capitals it takes as the program said ('' for any), and how
+    // many answers in a row it refused.
+    question: {lines: [], letters: '', refusals: 0},
     questionOpen: false,   // a line the program asks next belongs to the same question
     unsaved: false,        // a key was typed in the form and the file is not in the downloads yet
     file: null,            // the link to the application file, once written
     saved: false,          // the file went to the downloads
-    announcing: null,      // the timer that says what came in this turn
-    toAnnounce: [],
+    toAnnounce: [],        // what came in this turn of the program's, said as it hands the browser its turn
+    listeners: [],         // [target, type, handler, options] of the run, removed as it ends
+    menuBoxBack: null,     // puts the text box back from under the pointer, once the context menu is done
 
     KEY_DOWN: 1,
     TEXT: 2,
@@ -41,39 +44,67 @@ var ZhqPageLibrary = {
       page.picture = page.canvas.getContext('2d', {alpha: false, desynchronized: true});
       page.keys = keys;
       page.hint = document.getElementById('hint');
+      page.label = document.getElementById('question');
+      page.region = document.getElementById('announcements');
       page.reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
       page.coarsePointer = window.matchMedia('(pointer: coarse)');
+      var listen = page.listen;
+      var focusKeys = function() { keys.focus({preventScroll: true}); };
 
-      window.addEventListener('keydown', page.onKeyDown, true);
-      window.addEventListener('paste', page.onPaste, true);
-      keys.addEventListener('beforeinput', page.onBeforeInput);
-      keys.addEventListener('compositionstart', page.onCompositionStart);
-      keys.addEventListener('input', page.onInput);
-      keys.addEventListener('compositionend', page.onCompositionEnd);
+      listen(window, 'keydown', page.onKeyDown, true);
+      listen(window, 'paste', page.onPaste, true);
+      listen(keys, 'beforeinput', page.onBeforeInput);
+      listen(keys, 'compositionstart', page.onCompositionStart);
+      listen(keys, 'input', page.onInput);
+      listen(keys, 'compositionend', page.onCompositionEnd);
       // A tap or a click on the screen gives the text box the focus, which brings up an on-screen keyboard; so
       // does the button that touch screens show.
-      screen.addEventListener('click', function() { keys.focus({preventScroll: true}); });
-      screen.addEventListener('contextmenu', page.onContextMenu);
-      document.getElementById('keyboard').addEventListener('click', function() {
-        keys.focus({preventScroll: true});
-      });
-      document.getElementById('cancel').addEventListener('click', function() {
-        page.queue(page.KEY_DOWN, 'Escape');
-      });
-      window.addEventListener('beforeunload', function(event) {
+      listen(screen, 'click', focusKeys);
+      listen(screen, 'contextmenu', page.onContextMenu);
+      listen(document.getElementById('keyboard'), 'click', focusKeys);
+      listen(document.getElementById('cancel'), 'click', function() { page.queue(page.KEY_DOWN, 'Escape'); });
+      listen(window, 'beforeunload', function(event) {
         if (!page.unsaved) return;
         event.preventDefault();
         event.returnValue = '';
       });
-      window.addEventListener('pagehide', function() {
+      listen(window, 'pagehide', function() {
         page.closeRequested = true;
         page.wakeUp();
       });
-      var rehint = function() { page.setStage(page.stage); };
-      page.reducedMotion.addEventListener('change', rehint);
-      page.coarsePointer.addEventListener('change', rehint);
+      var rehint = function() {
+        page.setStage(page.stage);
+        page.speak();
+      };
+      listen(page.reducedMotion, 'change', rehint);
+      listen(page.coarsePointer, 'change', rehint);
       page.setStage('starting');
-      keys.focus({preventScroll: true});
+      focusKeys();
+      // A screen reader takes up a page once it has loaded, where the focus is then: the focus comes to the
+      // text box again after that, so that it finds the text box focused and types into it (its focus mode),
+      // rather than browsing the page from its top, where the keys would be its own.
+      var focusAgain = function() {
+        if (document.activeElement !== keys && document.activeElement !== document.body) return;
+        keys.blur();
+        focusKeys();
+      };
+      if (document.readyState === 'complete') focusAgain();
+      else window.addEventListener('load', focusAgain, {once: true});
+    },
+
+    // An event listener of the run's, which ends with it.
+    listen: function(target, type, handler, options) {
+      target.addEventListener(type, handler, options);
+      ZhqPage.listeners.push([target, type, handler, options]);
+    },
+
+    stopListening: function() {
+      var page = ZhqPage;
+      if (page.menuBoxBack) page.menuBoxBack();
+      page.listeners.forEach(function(listener) {
+        listener[0].removeEventListener(listener[1], listener[2], listener[3]);
+      });
+      page.listeners = [];
     },
 
     wakeUp: function() {
@@ -190,20 +221,51 @@ var ZhqPageLibrary = {
       if (stage !== 'starting') page.announce(hint.textContent);
     },
 
-    // Says this politely to a screen reader, once the program has handed the browser its turn, together with
-    // whatever else came in the same turn (the lines of one question, the file's name with the closing line);
-    // the region is emptied first, so that the same words again are said again.
+    // Says this politely to a screen reader, once the program hands the browser its turn (speak), together
+    // with whatever else came in the same turn (the lines of one question, the file's name with the closing
+    // line). A function is said as it returns then, once the program has said all it had to say. Screen
+    // readers drop words said twice in a row, so no two successive texts are the same (a refusal counts).
     announce: function(text) {
+      ZhqPage.toAnnounce.push(text);
+    },
+
+    speak: function() {
       var page = ZhqPage;
-      var region = document.getElementById('announcements');
-      page.toAnnounce.push(text);
-      if (page.announcing !== null) return;
-      region.textContent = '';
-      page.announcing = setTimeout(function() {
-        page.announcing = null;
-        region.textContent = page.toAnnounce.join('\n');
-        page.toAnnounce = [];
-      }, 0);
+      if (page.toAnnounce.length === 0) return;
+      var words = page.toAnnounce.map(function(text) { return typeof text === 'function' ? text() : text; });
+      page.toAnnounce = [];
+      page.region.textContent = words.join('\n');
+    },
+
+    // The capitals a question takes, in words: a run of many as a range, a few one by one.
+    lettersInWords: function(capitals) {
+      var letters = Array.from(capitals.toLowerCase());
+      if (letters.length === 0) return '';
+      var run = letters.every(function(letter, i) {
+        return i === 0 || letter.charCodeAt(0) === letters[i - 1].charCodeAt(0) + 1;
+      });
+      if (run && letters.length > 6) return 'one letter, ' + letters[0] + ' to ' + letters[letters.length - 1];
+      if (letters.length === 1) return letters[0];
+      return letters.slice(0, -1).join(', ') + ' or ' + letters[letters.length - 1];
+    },
+
+    // The question asked now, as a listener hears it: the letters it takes after its first line, and after a
+    // refusal, that the answer was not taken, how many times in a row, and what to type.
+    questionInWords: function(question) {
+      var letters = ZhqPage.lettersInWords(question.letters);
+      var lines = question.lines.slice();
+      if (letters) lines[0] += ' (' + letters + ')';
+      var words = lines.join('\n');
+      if (question.refusals === 0) return words;
+      return 'Not taken' + (question.refusals > 1 ? ', ' + question.refusals + ' times in a row' : '') +
+             ': type ' + (letters || 'another answer') + '. ' + words;
+    },
+
+    // The text box's name: the whole question, with the letters it takes.
+    nameTheQuestion: function() {
+      var question = ZhqPage.question;
+      var letters = ZhqPage.lettersInWords(question.letters);
+      ZhqPage.label.textContent = question.lines.join(' ') + (letters ? ' (' + letters + ')' : '');
     },
 
     // The text box holds what the field holds, with the caret at its end.
@@ -219,8 +281,9 @@ var ZhqPageLibrary = {
     browserKey: function(event) {
       var key = event.key;
       var altGraph = event.getModifierState && event.getModifierState('AltGraph');
-      // Focus elsewhere on the page (the transcript, the file's link): the key is for that.
-      if (event.target !== ZhqPage.keys && event.target !== document.body) return true;
+      // The program takes keys only from its text box: with the focus elsewhere on the page (the transcript,
+      // the file's link, or nowhere, where a screen reader's own keys go), the key is for that.
+      if (event.target !== ZhqPage.keys) return true;
       if (key === 'Tab' || /^F[0-9]+$/.test(key) || key === 'ContextMenu' || event.metaKey) return true;
       // Shortcuts on Ctrl (a paste among them, which the paste event brings) and on Alt, but not AltGr, which
       // Windows reports as Ctrl with Alt; Alt+Enter is the page's full screen.
@@ -287,6 +350,10 @@ var ZhqPageLibrary = {
       var page = ZhqPage;
       if (event.inputType === 'insertCompositionText' && page.composition) {
         page.compose(page.composition, event.data || '');
+      } else if (!page.composing) {
+        // The browser changed the text box itself, as one does when it commits a composition after its end:
+        // the text box holds the field again.
+        page.showField();
       }
     },
 
@@ -295,8 +362,7 @@ var ZhqPageLibrary = {
       if (page.composition) page.compose(page.composition, event.data || '');
       page.composing = false;
       page.composition = null;
-      // The browser puts the composed text into the text box after this event: it is taken back out then.
-      setTimeout(page.showField, 0);
+      page.showField();
     },
 
     fieldText: function(text) {
@@ -355,18 +421,9 @@ var ZhqPageLibrary = {
     // A paste types the clipboard's text up to its first line break, as a one-line text box takes it.
     onPaste: function(event) {
       var page = ZhqPage;
-      if (page.ended || !event.clipboardData) return;
+      if (page.ended || !event.clipboardData || event.target !== page.keys) return;
       event.preventDefault();
       page.type(page.firstLine(event.clipboardData));
-    },
-
-    // What the one-letter questions take, as a listener is told it, by the question's first line.
-    letters: {
-      'First initial': 'one letter, a to z',
-      'Second initial': 'one letter, a to z',
-      'Sex': 'm or f',
-      'What position': 'a, b, c, d, e or f',
-      'Do you have experience': 'y or n',
     },
 
     firstLine: function(data) {
@@ -374,19 +431,26 @@ var ZhqPageLibrary = {
     },
 
     // The context menu over the screen is the text box's, so that it offers Paste: the box moves under the
-    // pointer for it, and back afterwards.
+    // pointer for it, and back once the menu is done with, when the pointer or a key moves on.
     onContextMenu: function(event) {
-      var keys = ZhqPage.keys;
+      var page = ZhqPage;
+      var keys = page.keys;
       var box = document.getElementById('screen').getBoundingClientRect();
       keys.style.left = (event.clientX - box.left - 8) + 'px';
       keys.style.top = (event.clientY - box.top - 8) + 'px';
       keys.classList.add('under-pointer');
       keys.focus({preventScroll: true});
-      setTimeout(function() {
+      if (page.menuBoxBack) return;
+      var moves = ['pointermove', 'pointerdown', 'keydown', 'paste'];
+      var back = function() {
+        page.menuBoxBack = null;
+        moves.forEach(function(type) { window.removeEventListener(type, back, true); });
         keys.classList.remove('under-pointer');
         keys.style.left = '';
         keys.style.top = '';
-      }, 100);
+      };
+      page.menuBoxBack = back;
+      moves.forEach(function(type) { window.addEventListener(type, back, true); });
     },
   },
   $ZhqPage__postset: 'ZhqPage.init();',
@@ -395,6 +459,7 @@ var ZhqPageLibrary = {
   zhq_page_sleep: function(deadline, wake_on_input) {
     return Asyncify.handleSleep(function(wakeUp) {
       var page = ZhqPage;
+      page.speak();
       var timer = null;
       var finished = false;
       function finish() {
@@ -475,25 +540,29 @@ var ZhqPageLibrary = {
     if (ZhqPage.stage === 'starting') ZhqPage.setStage('intro');
   },
 
-  // A line the form asks or tells. The one-letter questions say which letters they take, which the screen
-  // leaves to the reader's eye; a question asked again at once had its answer refused, and says so, so that
-  // the words differ from the last.
+  // A line the form asks or tells; the lines that come before the next field are one question. A question
+  // asked again at once had its answer refused.
   zhq_page_question: function(utf8) {
     var page = ZhqPage;
     var line = UTF8ToString(utf8);
-    var refused = false;
     if (page.stage === 'starting' || page.stage === 'intro') page.setStage('form');
     if (!page.questionOpen) {
-      refused = page.question.length > 0 && page.question[0] === line;
-      page.question = [];
+      var last = page.question;
+      var question = {lines: [], letters: '', refusals: last.lines[0] === line ? last.refusals + 1 : 0};
+      page.question = question;
+      page.announce(function() { return page.questionInWords(question); });
     }
     page.questionOpen = true;
-    page.question.push(line);
-    var letters = page.letters[page.question[0].replace(/[\s:?]+$/, '')];
-    var spoken = letters && page.question.length === 1 ? line + ' (' + letters + ')' : line;
-    if (refused) spoken = 'Not taken: type ' + (letters || 'another answer') + '. ' + spoken;
-    page.keys.setAttribute('aria-label', page.question.join(' ') + (letters ? ' (' + letters + ')' : ''));
-    page.announce(spoken);
+    page.question.lines.push(line);
+    page.nameTheQuestion();
+  },
+
+  // The letters the question just asked takes, which the screen leaves to the reader's eye: the program's own
+  // check, so that the page promises no other.
+  zhq_page_answer_letters: function(letters) {
+    var page = ZhqPage;
+    page.question.letters = UTF8ToString(letters);
+    page.nameTheQuestion();
   },
 
   zhq_page_field: function(utf8) {
@@ -531,7 +600,13 @@ var ZhqPageLibrary = {
     page.code = code;
     page.keys.readOnly = true;
     if (page.file) page.save();
+    page.stopListening();
+    // A composition cut short by the end leaves the text box as the field was.
+    page.composing = false;
+    page.composition = null;
+    page.showField();
     page.setStage('ended');
+    page.speak();
   },
 };
 

@@ -110,7 +110,7 @@ private:
         while (SDL_PollEvent(&event)) take_event(event, events);
         if (m_screen.destroyed() && !m_destruction_told) {
             m_destruction_told = true;
-            events.user_closed();
+            events.close_requested();
         }
         events.display_seen(m_screen.seen() && !m_screen.destroyed());
         if (m_shown_notice != notice_now()) events.overlay_changed();
@@ -119,7 +119,7 @@ private:
 
     void take_event(SDL_Event const& event, UserEvents& events) {
         switch (event.type) {
-        case SDL_QUIT: events.user_closed(); break;
+        case SDL_QUIT: events.close_requested(); break;
         case SDL_SYSWMEVENT: m_screen.take_system_event(*event.syswm.msg); break;
         case SDL_TEXTINPUT: events.text_typed(event.text.text); break;
         case SDL_KEYDOWN: {

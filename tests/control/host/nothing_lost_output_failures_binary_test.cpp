@@ -1,6 +1,9 @@
 // An output that cannot be written, or only in part: said in one line, with its own code, nothing
 // half-written, the program's own failure first.
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -66,22 +69,31 @@ void the_programs_own_failure_comes_first(Scene const& scene) {
 }
 
 // The trace's last step, its close, fails (as a network disk's may): said in one line, and code 4 only where the
-// run had no code of its own to keep.
+// run had no code of its own to keep. A close asked for is no code of the run's own.
 void a_trace_whose_close_fails(Scene const& scene) {
     struct Row {
-        std::string keys;
-        int traced_code;  // the program's, in the trace's last line, written whole before the close
+        char const* name;
+        std::vector<std::string> keys;  // the arguments that give them
+        int traced_code;                // the program's, in the trace's last line, written whole before the close
         int code;
         std::string first_lines;
     };
     Row const rows[] = {
-        {std::string(whole_application), 0, 4, ""},
-        {"x", 3, 3, "zhqapp: the key script has no key left\n"},
+        {"a whole application", {"--keys", std::string(whole_application)}, 0, 4, ""},
+        {"keys that run out", {"--keys", "x"}, 3, 3, "zhqapp: the key script has no key left\n"},
+        // The shim's SIGTERM comes while the program waits for the key file's first bytes.
+        {"a signal while the key file is awaited", {"--keys-file", "keys"}, 143, 4, ""},
     };
+    ASSERT_EQ(mkfifo((scene.directory / "keys").c_str(), 0600), 0);
     for (Row const& row : rows) {
-        SCOPED_TRACE(row.keys);
-        Scene::Outcome const run = scene.run(Launch({"--headless", "--keys", row.keys, "--trace", "trace"},
-                                                    {"LD_PRELOAD=" ZHQ_SLOW_DISK_SHIM, "ZHQ_CLOSE_FAILS=trace"}));
+        SCOPED_TRACE(row.name);
+        // The shim's signal before a wait cannot reach Node's waits, which are its own.
+        if (scene.build == Build::node && row.traced_code == 143) continue;
+        std::vector<std::string> arguments = {"--headless", "--trace", "trace"};
+        arguments.insert(arguments.end(), row.keys.begin(), row.keys.end());
+        Scene::Outcome const run =
+            scene.run(Launch(arguments, {"LD_PRELOAD=" ZHQ_SLOW_DISK_SHIM, "ZHQ_CLOSE_FAILS=trace",
+                                         "ZHQ_SIGNAL_BEFORE_WAIT=" + std::to_string(SIGTERM)}));
         EXPECT_EQ(run.code, row.code);
         EXPECT_EQ(run.standard_error,
                   row.first_lines + "zhqapp: cannot write the trace file trace: Input/output error\n");
@@ -109,6 +121,20 @@ void an_application_whose_close_fails(Scene const& scene) {
             EXPECT_EQ(read_file(name), "an older application\r\n");
         }
     }
+}
+
+constexpr char const* node_write_unreached = "the shim's write that takes nothing does not reach Node's own writes";
+
+// A write that takes nothing and says no more is a device with no room left, as a full disk is, on every system.
+void a_write_that_takes_nothing(Scene const& scene) {
+    Scene::Outcome const run =
+        scene.run(Launch({"--headless", "--keys", std::string(whole_application), "--trace", "trace"},
+                         {"LD_PRELOAD=" ZHQ_SLOW_DISK_SHIM, "ZHQ_WRITE_TAKES_NOTHING=trace"}));
+    EXPECT_EQ(run.code, 4);
+    EXPECT_EQ(run.standard_error, "zhqapp: cannot write the trace file trace: No space left on device\n");
+    // The trace's first write: what would follow would be missing from it, and the run ends there.
+    EXPECT_EQ(fs::file_size(scene.directory / "trace"), 0u);
+    EXPECT_EQ(scene.entries(), std::vector<std::string>{"trace"});
 }
 
 void an_empty_screen_dump_name_is_refused_before_the_run(Scene const& scene) {
@@ -326,6 +352,7 @@ FaultCases const cases = {
     {"TheProgramsOwnFailureComesFirst", nullptr, the_programs_own_failure_comes_first},
     {"ATraceWhoseCloseFailsKeepsTheRunsOwnCode", nullptr, a_trace_whose_close_fails},
     {"AnApplicationWhoseCloseFailsIsNotLeft", nullptr, an_application_whose_close_fails},
+    {"AWriteThatTakesNothingIsAFullDevice", node_write_unreached, a_write_that_takes_nothing},
     {"AnEmptyScreenDumpNameIsRefusedBeforeTheRun", nullptr, an_empty_screen_dump_name_is_refused_before_the_run},
     {"AFailedApplicationSaysWhichFileAndWhy", nullptr, a_failed_application_says_which_file_and_why},
     {"AnOutputThatCannotBeWrittenEndsWithCode4", nullptr, an_output_that_cannot_be_written_ends_with_code_4},

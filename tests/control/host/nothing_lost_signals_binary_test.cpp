@@ -137,6 +137,38 @@ void a_signal_before_the_program_starts(Scene const& scene) {
     }
 }
 
+constexpr char const* node_held_signals_come_first =
+    "Node lets in the signals held at its start before the program catches them: they end it as they would any "
+    "process";
+
+// Close signals of two kinds that come together while the program holds them (as it does while a file takes its
+// name, and as a caller may start it) are taken in turn: the run ends with the code of the one taken first, the
+// lower number, as the system hands them over. Here they are held from the start, and the run cancels at once.
+void two_signals_held_together(Scene const& scene) {
+    struct Row {
+        char const* name;
+        std::vector<int> signals;
+        int code;
+    };
+    Row const rows[] = {
+        {"SIGINT and SIGTERM", {SIGINT, SIGTERM}, 130},
+        {"SIGHUP and SIGTERM", {SIGHUP, SIGTERM}, 129},
+        {"SIGHUP and SIGINT", {SIGHUP, SIGINT}, 129},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (auto const& entry : fs::directory_iterator(scene.directory)) fs::remove_all(entry.path());
+        Launch launch{{"--headless", "--keys", std::string(whole_application), "--trace", "trace"}};
+        launch.held_signals = row.signals;
+        Scene::Outcome const run = scene.run(launch);
+        std::string const code = std::to_string(row.code);
+        EXPECT_EQ(run.code, row.code) << run.standard_error;
+        EXPECT_EQ(run.standard_output, cancel_message);
+        EXPECT_EQ(read_file(scene.directory / "trace"), "mode 3\nprint \\nWhat, no app??\\r\\n\nexit " + code + "\n");
+        EXPECT_EQ(scene.entries(), std::vector<std::string>{"trace"});
+    }
+}
+
 FaultCases const cases = {
     {"SigintInTheIntroCancels", nullptr, [](Scene const& s) { a_signal_in_the_intro_cancels(s, SIGINT, 130); }},
     {"SigtermInTheIntroCancels", nullptr, [](Scene const& s) { a_signal_in_the_intro_cancels(s, SIGTERM, 143); }},
@@ -146,10 +178,12 @@ FaultCases const cases = {
      [](Scene const& s) { a_second_signal_while_the_application_is_written(s, false); }},
     {"ASecondSignalWhileANamedTemporaryIsWrittenRemovesIt", node_signals_between_turns,
      [](Scene const& s) { a_second_signal_while_the_application_is_written(s, true); }},
-    {"SigkillWhileTheApplicationIsWrittenLeavesNothing", node_no_unnamed_files, sigkill_while_the_application_is_written},
+    {"SigkillWhileTheApplicationIsWrittenLeavesNothing", node_no_unnamed_files,
+     sigkill_while_the_application_is_written},
     {"SigkillInTheRunLeavesNoScreenDumpTemporary", nullptr, sigkill_in_the_run_leaves_no_dump_temporary},
     {"ASignalIgnoredAtStartStaysIgnored", nullptr, a_signal_ignored_at_start_stays_ignored},
     {"ASignalBeforeTheProgramStartsCancelsAtItsStart", nullptr, a_signal_before_the_program_starts},
+    {"TwoSignalsHeldTogetherEndWithTheFirstOnesCode", node_held_signals_come_first, two_signals_held_together},
 };
 
 }  // namespace

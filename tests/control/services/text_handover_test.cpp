@@ -119,4 +119,24 @@ TEST_F(TextHandover, FinishingAtOnceRestoresWithoutAFade) {
     EXPECT_EQ(lines[5], "DCC your application to an op on #zhq!");
 }
 
+// A close once the text screen is back whole: nothing is shown or said again, whichever way it came back.
+TEST_F(TextHandover, FinishingAtOnceOnceTheScreenIsBackDoesNothing) {
+    struct Case {
+        char const* name;
+        void (*give_back)();
+    };
+    Case const cases[] = {{"with the fade", take_back_text_screen}, {"at once", finish_text_screen_at_once}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        hand_over_text_screen();
+        set_video_mode(graphics_mode);
+        c.give_back();
+        std::array<std::uint8_t, text_screen_bytes> const given_back = machine().text;
+        m_installed.trace.str("");
+        finish_text_screen_at_once();
+        EXPECT_EQ(m_installed.trace.str(), "");
+        EXPECT_EQ(machine().text, given_back);
+    }
+}
+
 }  // namespace

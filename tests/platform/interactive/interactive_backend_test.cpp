@@ -282,11 +282,11 @@ TEST_F(AnswersCloseRequests, ACloseEndsABlockedReadAndIsAskedOfTheMachine) {
     ScriptedHost host;
     Machine const machine = graphics_machine();
     std::int64_t const close_at = start_ns + 3'000'000;
-    host.arrive(close_at, [](UserEvents& events) { events.user_closed(); });
+    host.arrive(close_at, [](UserEvents& events) { events.close_requested(); });
     KeyBuffer keys;
     host.collect_keys(machine, keys, KeyWait::block);
     EXPECT_EQ(host.clock, close_at);
-    EXPECT_TRUE(close_unanswered());
+    EXPECT_TRUE(close_request_waiting());
     EXPECT_TRUE(keys.empty());
     // Seen once: the next blocked read waits again.
     host.collect_keys(machine, keys, KeyWait::block);
@@ -314,7 +314,7 @@ TEST_F(AnswersCloseRequests, TheKeptScreenLastsUntilAKeyOfTheUsersOwnOrTheCloseB
          [](UserEvents& events) { events.key_down({KeyKind::f11}); },
          Holding::on,
          {BackEndKey::toggle_fullscreen}},
-        {"the close button", [](UserEvents& events) { events.user_closed(); }, Holding::over, {}},
+        {"the close button", [](UserEvents& events) { events.close_requested(); }, Holding::over, {}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,7 +337,7 @@ TEST_F(AnswersCloseRequests, TheKeptScreenLastsUntilAKeyOfTheUsersOwnOrTheCloseB
         }
         EXPECT_EQ(acted, c.acted);
         EXPECT_EQ(host.keeping_calls, 1);
-        EXPECT_FALSE(close_unanswered());  // the run is over: nothing to cancel
+        EXPECT_FALSE(close_request_waiting());  // the run is over: nothing to cancel
     }
 }
 

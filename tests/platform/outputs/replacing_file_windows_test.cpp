@@ -115,7 +115,7 @@ TEST(NamedTemporaryWindows, TheHandlerWaitsForTheNamingStepBeforeItRemovesTheFil
             std::atomic<bool> removed = false;
             std::thread handler;
             {
-                NamingWindow const window;
+                NamingLock const naming;
                 HANDLE const file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                                 FILE_ATTRIBUTE_NORMAL, nullptr);
                 if (file == INVALID_HANDLE_VALUE) std::exit(2);

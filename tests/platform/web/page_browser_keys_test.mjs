@@ -1,10 +1,12 @@
 // Which keys the page takes for the program and which it leaves to the browser (its navigation, focus and
-// developer keys, so that the keyboard is never trapped), and the intro's first key, taken every time.
+// developer keys, so that the keyboard is never trapped), that only keys aimed at the program's text box reach
+// it, that the text box takes the focus again once the page has loaded, and the intro's first key, taken every
+// time.
 
 import assert from 'node:assert/strict';
 import test from 'node:test';
 import {
-  engine, expectField, goToForm, openPage, startBrowser, waitForNickPrompt,
+  engine, expectField, goToForm, openPage, startBrowser, waitFor, waitForNickPrompt,
 } from '../../support/web_page.mjs';
 
 const browser = await startBrowser();
@@ -17,6 +19,8 @@ const keys = [
   ['F1', false], ['F5', false], ['F6', false], ['F7', false], ['F12', false], ['Control+l', false],
   ['Control+r', false], ['Alt+d', false], ['Alt+ArrowLeft', false], ['Alt+ArrowRight', false],
   ['Control+Shift+I', false], ['ContextMenu', false], ['Tab', false], ['Shift+Tab', false],
+  // The program's full screen, last, as it may change the window.
+  ['Alt+Enter', true],
 ];
 
 // Each key-down as the page left it: "key prevented".
@@ -44,6 +48,40 @@ test('the page takes the keys the program needs and leaves the browser its own',
   // The browser's keys never reached the program: the nick holds "xA " less the Backspace's, and Tab went on.
   await expectField(page, 'xA');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', 'Shift+Tab came back to the text box');
+  await page.close();
+});
+
+test('only keys aimed at the text box reach the program', async () => {
+  const page = await openPage(browser);
+  await goToForm(page);
+  await page.type('ab');
+  await expectField(page, 'ab');
+  // The focus nowhere, on the page's body, as after a click beside the screen or a screen reader's browsing.
+  await page.evaluate(() => document.activeElement.blur());
+  assert.equal(await page.evaluate(() => document.activeElement), await page.evaluate(() => document.body));
+  await page.type('cd');
+  await page.press('Enter');
+  await page.evaluate(() => document.getElementById('keys').focus());
+  await page.type('e');
+  await expectField(page, 'abe');
+  await page.close();
+});
+
+// Focus events that come to the text box once the page has loaded, when a screen reader takes it up.
+function focusAfterLoad() {
+  window.zhqFocusAfterLoad = [];
+  window.addEventListener('load', () => {
+    document.getElementById('keys').addEventListener('focus', () => window.zhqFocusAfterLoad.push('keys'));
+    window.zhqLoaded = true;
+  });
+}
+
+test('the text box takes the focus again once the page has loaded, and keeps it', async () => {
+  const page = await openPage(browser, {beforeLoad: focusAfterLoad});
+  await waitFor(page, 'the page loaded', () => window.zhqLoaded === true);
+  await goToForm(page);
+  assert.deepEqual(await page.evaluate(() => window.zhqFocusAfterLoad), ['keys']);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
   await page.close();
 });
 

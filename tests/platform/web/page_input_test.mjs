@@ -1,6 +1,7 @@
 // Input as a text box takes it, in the nick field: dead keys, input methods and keyboards that compose whole
 // words, an on-screen keyboard's Backspace, and pastes. The window sends é as its code page 437 code, 130, which
 // the field drops as it drops every code above 126; a composition must never take a letter it did not add.
+// The context menu over the screen is the text box's, for its Paste.
 
 import assert from 'node:assert/strict';
 import test from 'node:test';
@@ -34,8 +35,9 @@ function paste(text) {
                                                                            cancelable: true}));
 }
 
-const nextQuestion = (page) => waitFor(page, 'the first initial\'s question',
-  () => document.getElementById('keys').getAttribute('aria-label').startsWith('First initial'));
+const asked = (page, question) => waitFor(page, `the question ${question}`,
+  (start) => document.getElementById('question').textContent.startsWith(start), question);
+const nextQuestion = (page) => asked(page, 'First initial');
 
 // Chromium's own input commands (Input.NAME), in order: a dead key's and an input method's events as a real
 // keyboard makes them.
@@ -107,6 +109,26 @@ const cases = {
       await page.evaluate(compose, [['update', 'Jos'], ['end', 'Jos']]);
     },
     field: 'S',
+  },
+  'Enter during a composition in the real name: what follows it goes on in the e-mail address': {
+    async act(page) {
+      for (const answer of ['Nick', 'a', 'b']) {
+        await page.type(answer);
+        await page.press('Enter');
+      }
+      await asked(page, 'Your real name');
+      await page.evaluate(compose, [['start', ''], ['update', 'J'], ['update', 'Jo']]);
+      await page.press('Enter');
+      await asked(page, 'Email address');
+      await page.evaluate(compose, [['update', 'Jos'], ['end', 'Jose']]);
+    },
+    field: 'se',
+  },
+  'a composition of words, as voice typing sends it, keeps its spaces': {
+    async act(page) {
+      await page.evaluate(compose, [['start', ''], ['update', 'Zia'], ['update', 'Zia W'], ['end', 'Zia Wendt']]);
+    },
+    field: 'Zia Wendt',
   },
   'Cancel during a composition ends the program, and what follows types nothing': {
     async act(page) {
@@ -196,4 +218,32 @@ test('input reaches the program as a text box takes it', async (t) => {
       await page.close();
     });
   }
+});
+
+// Where the text box is, and whether it holds the focus, after a context menu asked for at this point.
+function contextMenuAt({x, y}) {
+  document.getElementById('picture').dispatchEvent(new MouseEvent('contextmenu', {clientX: x, clientY: y,
+                                                                                  bubbles: true, cancelable: true}));
+  const box = document.getElementById('keys').getBoundingClientRect();
+  return {underPointer: box.left <= x && x <= box.right && box.top <= y && y <= box.bottom,
+          focused: document.activeElement.id === 'keys'};
+}
+
+test('the context menu over the screen is the text box\'s, which stays under the pointer until it moves on',
+     async () => {
+  const page = await openPage(browser);
+  await goToForm(page);
+  const point = await page.evaluate(() => {
+    const box = document.getElementById('picture').getBoundingClientRect();
+    return {x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2)};
+  });
+  assert.deepEqual(await page.evaluate(contextMenuAt, point), {underPointer: true, focused: true});
+  const boxMoved = () => page.evaluate(() => document.getElementById('keys').classList.contains('under-pointer'));
+  assert.equal(await boxMoved(), true, 'the text box left the pointer before the menu was done with');
+  await page.page.mouse.move(point.x + 40, point.y + 40);
+  await waitFor(page, 'the text box back in its corner',
+                () => !document.getElementById('keys').classList.contains('under-pointer'));
+  await page.type('ab');
+  await expectField(page, 'ab');
+  await page.close();
 });

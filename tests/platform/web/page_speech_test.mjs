@@ -1,11 +1,13 @@
-// What a screen reader is told through the page's live region: each stage's hint (the intro's too), a refused
-// answer as refused with the letters that are taken, the letters a one-letter question takes, the same words
-// again after the region is emptied, and the end said once.
+// What a screen reader is told through the page's live region and finds in the browser's accessibility tree:
+// each stage's hint (the intro's too), every question as the text box's name and in the live region with the
+// letters the program takes for it, every refused answer in words that differ from the last, and the end said
+// once.
 
 import assert from 'node:assert/strict';
 import test from 'node:test';
 import {
-  enter, engine, goToForm, openPage, startBrowser, text, typeSteps, waitForHint, waitForPlasma, waitForSpoken,
+  enter, engine, expectAccessibleName, goToForm, openPage, startBrowser, text, typeSteps, waitForHint,
+  waitForPlasma, waitForSpoken,
 } from '../../support/web_page.mjs';
 
 const browser = await startBrowser();
@@ -19,28 +21,58 @@ function recordRegion() {
 }
 const said = (page) => page.evaluate(() => window.zhqSaid);
 
-test('the live region says every stage and every question as a listener needs it', async () => {
+// The form's questions in order: the keys that answer each, and the letters the program takes for it, in the
+// words a listener hears (none where the program takes whatever its field does). Each refused answer is
+// refused again once: `refused` is how many answers in a row are refused there in all.
+const oneLetter = 'one letter, a to z';
+const questions = [
+  {ask: 'Enter your nick:', answer: [text('Nick'), enter]},
+  {ask: 'First initial  :', letters: oneLetter, refused: [[text('1'), enter], [text('2'), enter], [enter]],
+   answer: [text('b'), enter]},
+  {ask: 'Second initial :', letters: oneLetter, answer: [text('c'), enter]},
+  {ask: 'Your real name :', answer: [text('Name'), enter]},
+  {ask: 'Email address  :', answer: [text('e@x'), enter]},
+  {ask: 'Age:', answer: [text('30'), enter]},
+  // Any letter is taken here: no letters are promised, and x is not refused.
+  {ask: 'Sex:', answer: [text('x'), enter]},
+  {ask: 'What position?', lines: ['a) Courier, b) Trader, c) Artist', 'd) Site Op, e) HTML Editor, f) Other'],
+   letters: 'a, b, c, d, e or f', refused: [[text('g'), enter], [text('g'), enter]], answer: [text('a'), enter]},
+  {ask: 'Do you have experience?', letters: 'y or n', refused: [[text('q'), enter]], answer: [text('y'), enter]},
+  {ask: 'Please explain briefly:', answer: [text('Much'), enter]},
+  {ask: 'Why should you be a member of ZHQ?', answer: []},
+];
+
+test('every question is the text box\'s name and is said with the letters it takes, every refusal heard',
+     async () => {
   const page = await openPage(browser);
   await waitForPlasma(page);
   await waitForSpoken(page, 'Press any key to begin.');
   await goToForm(page);
   await waitForSpoken(page, 'Type your answer, Enter to go on, Esc cancels.');
   await page.evaluate(recordRegion);
-  // An initial that is not a letter, twice: refused each time, in words that differ from the question's.
-  await typeSteps(page, [text('Nick'), enter, text('1'), enter]);
-  const refused = 'Not taken: type one letter, a to z. First initial  : (one letter, a to z)';
-  await waitForSpoken(page, refused);
-  await typeSteps(page, [text('2'), enter]);
-  await page.sleep(300);
-  const twice = (await said(page)).filter((words) => words === refused).length;
-  assert.equal(twice, 2, `the refusal said twice: ${JSON.stringify(await said(page))}`);
-  // The region was emptied before each text it said.
-  const history = await said(page);
-  history.forEach((words, i) => {
-    if (words !== '') assert.equal(history[i - 1], '', `said without emptying first: ${JSON.stringify(history)}`);
-  });
-  await typeSteps(page, [text('b'), enter, text('c'), enter, text('Name'), enter, text('e@x'), enter, text('30'), enter]);
-  await waitForSpoken(page, 'Sex: (m or f)');
+  for (const {ask, lines = [], letters, refused = [], answer} of questions) {
+    const promised = letters ? ` (${letters})` : '';
+    const spoken = [ask + promised, ...lines].join('\n');
+    const name = [ask, ...lines].join(' ') + promised;
+    const heard = await waitForSpoken(page, spoken);
+    // The letters once, after the first line; none promised where the program takes any.
+    assert.equal(heard.spoken.split('(').length - 1, letters ? 1 : 0, `at ${ask}: ${heard.spoken}`);
+    assert.doesNotMatch(heard.spoken, /Not taken/, `at ${ask}, before any answer: ${heard.spoken}`);
+    await expectAccessibleName(page, name, spoken);
+    for (const [i, keys] of refused.entries()) {
+      await typeSteps(page, keys);
+      const times = i === 0 ? '' : `, ${i + 1} times in a row`;
+      await waitForSpoken(page, `Not taken${times}: type ${letters}. ${spoken}`);
+      await expectAccessibleName(page, name, spoken);
+    }
+    await typeSteps(page, answer);
+  }
+  // Each text differs from the one before it, which a screen reader would drop, and no answer the program took
+  // is said to be refused.
+  const history = (await said(page)).filter((words) => words !== '');
+  history.forEach((words, i) => assert.notEqual(words, history[i - 1], `said twice: ${JSON.stringify(history)}`));
+  const refusals = questions.reduce((count, {refused = []}) => count + refused.length, 0);
+  assert.equal(history.filter((words) => words.startsWith('Not taken')).length, refusals, JSON.stringify(history));
   await page.close();
 });
 

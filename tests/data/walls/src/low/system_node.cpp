@@ -1,0 +1,4 @@
+#include <emscripten.h>
+#include "low/low.h"
+#if defined(__EMSCRIPTEN__)
+#endif
