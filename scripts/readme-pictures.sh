@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Records a headless run and keeps two of its frames, doubled in size, as the README's pictures.
+# Records a headless run and keeps two of its frames, doubled in size, as the README's pictures, and captures
+# the intro (four seconds of plasma, the melt, the first question) as its animation.
 # Usage: scripts/readme-pictures.sh BUILD, where BUILD is a build directory or the zhqapp binary itself.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,3 +34,10 @@ picture() {  # picture FRAME NAME
 }
 picture 000060.png intro.png  # the 60th plasma frame
 picture 000205.png form.png   # the position menu
+made=$(mktemp "$top/docs/.intro.webp.XXXXXX")
+if ! "$zhqapp" --headless --keys '{wait 280}x{wait 140}{Esc}' --capture "$made" >/dev/null ||
+   ! chmod 0644 "$made" || ! mv -f "$made" "$top/docs/intro.webp"; then
+  rm -f "$made"
+  echo "$0: could not make docs/intro.webp" >&2
+  exit 1
+fi

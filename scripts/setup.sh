@@ -6,10 +6,11 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libpng-dev libcli11-dev
+  libsdl2-dev libpng-dev libcli11-dev libwebp-dev
   # the terminal back-end's pictures, and its tests: tmux panes, pseudo-terminals from Python, ImageMagick's sixel
   libchafa-dev tmux python3
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
+  hyperfine  # what a capture costs (scripts/capture-cost.sh)
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils libx11-dev libxfixes-dev openbox imagemagick bc
   # the validators of the installed desktop entry and AppStream metainfo

@@ -2,6 +2,7 @@
 // What a back-end does for the machine: show it, pace it, feed it keys, and carry its text output to the user.
 // Each call is handed the machine; a back-end reports what happened and leaves the run to the machine.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,4 +50,10 @@ public:
     // cursor at most) and says whether the user is done with it; called again while it is `on`. Without a
     // user there is no one to look, and the run's last screen stays as the program left it.
     virtual Holding hold_last_screen(Machine const&) { return Holding::over; }
+
+    // Retraces on the back-end's own clock since the run began (virtual ones for a back-end without a user):
+    // how long the user took over a key the program blocked for, for a script that plays the run again.
+    virtual std::uint64_t retraces_on_its_clock() const { return 0; }
+    // A service call that may answer a close is ending: a back-end that plays a recorded close asks for it here.
+    virtual void service_call_ending() {}
 };

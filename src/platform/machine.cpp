@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/default_palettes.h"
 #include "platform/font_8x14.h"
+#include "platform/key_moments.h"
 #include "platform/path_text.h"
 #include "platform/picture_output.h"
 #include "platform/text_screen.h"
@@ -29,9 +30,19 @@ std::atomic<bool> g_close_request_waiting = false;   // not yet answered
 std::atomic<int> g_close_signal = 0;                 // the first signal that asked to close; 0 for none
 std::atomic<bool> g_close_requested_in_run = false;  // at any time in this run, answered or not
 CloseHandler g_close_handler = nullptr;
+KeyMoments g_key_moments;
+
+// The end of a service call where a close may be answered: a back-end that plays a recorded close asks for it
+// here, and a recorded run notes where its close came.
+void note_service_call_ending() {
+    if (!g_backend) return;  // no run yet
+    g_backend->service_call_ending();
+    if (g_outputs.keys) g_key_moments.service_call_ending(g_close_request_waiting, g_close_signal, *g_outputs.keys);
+}
 
 // Runs the close handler once, at a point where the program may be ended.
 void answer_close_request() {
+    note_service_call_ending();
     if (!g_close_request_waiting.exchange(false)) return;
     if (g_close_handler) g_close_handler();
 }
@@ -51,6 +62,8 @@ void write_trace_line(Parts const&... parts) {
 // The outputs that close a run, and the code it ends with. The screen dump comes before the "exit" line, so
 // that the line gives the code of a dump that failed too.
 int close_run(int code) {
+    // A close asked for after the program's last service call still gives the run its code.
+    note_service_call_ending();
     int const signal_number = g_close_signal.exchange(0);
     g_close_request_waiting = false;
     if (code == 0 && signal_number != 0) code = interrupted_exit_code_base + signal_number;
@@ -58,6 +71,20 @@ int close_run(int code) {
         say(failure.what());
         code = code_after_output_failure(code, failure);
     };
+    if (g_outputs.keys) {
+        try {
+            g_outputs.keys->run_ended();
+        } catch (OutputFailure const& failure) {
+            output_failed(failure);
+        }
+    }
+    if (g_outputs.capture) {
+        try {
+            g_outputs.capture->run_ended(g_backend->retraces_on_its_clock());
+        } catch (OutputFailure const& failure) {
+            output_failed(failure);
+        }
+    }
     if (g_outputs.screen_dump) {
         try {
             g_outputs.screen_dump->run_ended(g_machine);
@@ -103,9 +130,18 @@ void trace(Parts const&... parts) {
 }
 
 void collect_keys(KeyWait wait) {
-    if (g_backend->collect_keys(g_machine, g_machine.keys, wait) == KeySupply::ended) {
-        end_run_saying(keys_ran_out_exit_code, "the key script has no key left");
+    if (g_outputs.keys) g_key_moments.looking(g_backend->retraces_on_its_clock());
+    std::size_t const waiting_before = g_machine.keys.size();
+    KeySupply const supply = g_backend->collect_keys(g_machine, g_machine.keys, wait);
+    if (g_outputs.keys) {
+        // The buffer is looked at only when empty, and a key stays in it until read: the new keys are at its end.
+        KeyBuffer handed = g_machine.keys;
+        for (std::size_t i = 0; i < waiting_before; ++i) handed.pop();
+        while (!handed.empty()) {
+            g_key_moments.handed(handed.pop(), wait, g_backend->retraces_on_its_clock(), *g_outputs.keys);
+        }
     }
+    if (supply == KeySupply::ended) end_run_saying(keys_ran_out_exit_code, "the key script has no key left");
 }
 
 }  // namespace
@@ -122,6 +158,7 @@ void install_machine(Backend& backend, MachineOutputs outputs) {
     g_close_requested_in_run = g_close_request_waiting.load();
     if (g_close_requested_in_run) raise_close_event();
     g_close_handler = nullptr;
+    g_key_moments = {};
 }
 
 void request_close(int signal_number) {
@@ -152,6 +189,7 @@ void set_video_mode(std::uint8_t mode) {
     blank_text_screen(g_machine);
     g_machine.cursor = 0;
     trace("mode ", int{mode});
+    if (g_outputs.capture) g_outputs.capture->picture_gone(g_backend->retraces_on_its_clock());
     g_backend->present(g_machine);
     answer_close_request();
 }
@@ -171,18 +209,18 @@ void set_dac_entry(std::uint8_t index, std::uint8_t red, std::uint8_t green, std
 void wait_retrace() {
     trace("retrace");
     g_backend->wait_for_retrace(g_machine);
+    g_key_moments.retrace_passed();
     answer_close_request();
 }
 
 void write_picture_memory(std::uint8_t const* picture) {
     std::copy_n(picture, picture_bytes, g_machine.picture.begin());
     trace("show");
-    if (g_outputs.pictures) {
-        try {
-            g_outputs.pictures->picture_shown(g_machine);
-        } catch (OutputFailure const& failure) {
-            end_run_saying(output_failure_exit_code, failure.what());
-        }
+    try {
+        if (g_outputs.pictures) g_outputs.pictures->picture_shown(g_machine);
+        if (g_outputs.capture) g_outputs.capture->picture_shown(g_machine, g_backend->retraces_on_its_clock());
+    } catch (OutputFailure const& failure) {
+        end_run_saying(output_failure_exit_code, failure.what());
     }
     g_backend->present(g_machine);
     answer_close_request();

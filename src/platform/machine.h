@@ -5,6 +5,7 @@
 #include <iosfwd>
 
 #include "platform/dos_disk.h"
+#include "platform/key_output.h"
 #include "platform/machine_state.h"
 #include "platform/picture_output.h"
 
@@ -25,6 +26,8 @@ struct MachineOutputs {
     std::ostream* messages = nullptr;     // the port's own one-line messages; standard error when absent
     ScreenDumpOutput* screen_dump = nullptr;  // the text screen as the run leaves it, however it ends
     DosDisk* disk = nullptr;              // where the program's own file goes; without one it cannot be created
+    KeyOutput* keys = nullptr;            // each key the program was handed and each close, with their moments
+    AnimationOutput* capture = nullptr;   // the shown pictures with their moments
 };
 
 // Puts a fresh machine (the 80x25 text screen blank but for the back-end's text before the run, the cursor

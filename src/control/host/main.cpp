@@ -20,7 +20,9 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_file.h"
 #include "platform/headless/key_script.h"
+#include "platform/outputs/capture_file.h"
 #include "platform/outputs/frame_recorder.h"
+#include "platform/outputs/key_saver.h"
 #include "platform/outputs/memory_short.h"
 #include "platform/outputs/output_files.h"
 #include "platform/outputs/standard_streams.h"
@@ -41,11 +43,13 @@ struct Options {
     std::optional<std::string> trace_file;
     std::optional<std::string> record_directory;
     std::optional<std::string> screen_dump_file;
+    std::optional<std::string> saved_keys_file;
+    std::optional<std::string> capture_file;
     WindowOptions window;
     TerminalOptions terminal_options;
 };
 
-std::vector<ScriptedKey> headless_keys(Options const& options) {
+std::vector<ScriptedKey> scripted_keys(Options const& options) {
     if (!options.keys_file) return parse_key_script(options.keys.value_or(""));
     std::optional<std::string> const script = read_key_file(*options.keys_file);
     // Closed while the file was awaited: the run ends before its first key, and half a script is not parsed.
@@ -123,7 +127,9 @@ int run(Options const& options) {
     // In this order: a key script that cannot be used touches no file, and an output that cannot be written is
     // refused before a window opens and anything runs.
     std::optional<std::vector<ScriptedKey>> script;
-    if (options.headless) script = headless_keys(options);
+    if (options.headless) script = scripted_keys(options);
+    WindowOptions window = options.window;
+    if (!options.headless && (options.keys || options.keys_file)) window.script = scripted_keys(options);
     std::optional<TraceFile> trace;
     try {
         if (options.trace_file) trace.emplace(path_from_text(*options.trace_file));
@@ -136,6 +142,10 @@ int run(Options const& options) {
     if (options.screen_dump_file) screen_dump.emplace(path_from_text(*options.screen_dump_file));
     std::optional<FrameRecorder> recorder;
     if (options.record_directory) recorder.emplace(path_from_text(*options.record_directory));
+    std::optional<KeySaver> key_saver;
+    if (options.saved_keys_file) key_saver.emplace(path_from_text(*options.saved_keys_file));
+    std::optional<CaptureFile> capture;
+    if (options.capture_file) capture.emplace(path_from_text(*options.capture_file));
     std::unique_ptr<Backend> backend;
     if (script) {
         backend = std::make_unique<HeadlessBackend>(std::move(*script), standard_output());
@@ -143,11 +153,14 @@ int run(Options const& options) {
         backend = open_terminal_backend(options.terminal_options);
     } else {
         CloseSignalsHeld const held;  // SDL and the GPU driver start their threads here
-        backend = open_window_backend(options.window);
+        backend = open_window_backend(window);
     }
 
-    int code = run_program(*backend, {trace ? &*trace : nullptr, recorder ? &*recorder : nullptr, &standard_error(),
-                                      screen_dump ? &*screen_dump : nullptr});
+    MachineOutputs outputs{trace ? &*trace : nullptr, recorder ? &*recorder : nullptr, &standard_error(),
+                           screen_dump ? &*screen_dump : nullptr};
+    if (key_saver) outputs.keys = &*key_saver;
+    if (capture) outputs.capture = &*capture;
+    int code = run_program(*backend, outputs);
     if (trace) {
         try {
             trace->close();
@@ -190,7 +203,8 @@ int run_command_line(int argc, char** argv) {
                      "Run without a window: retraces are virtual, keys come from\na script, the screen starts blank")
             ->excludes(fullscreen)
             ->excludes(scale);
-    auto* keys = app.add_option("--keys", options.keys, "The key script of a headless run: 'ab{Enter}{wait 70}x'")
+    auto* keys = app.add_option("--keys", options.keys,
+                                "The key script: 'ab{Enter}{wait 70}x'; in a window, played\nin real time")
                      ->option_text("SCRIPT");
     app.add_option("--keys-file", options.keys_file, "The key script, read from FILE")
         ->excludes(keys)
@@ -217,6 +231,12 @@ int run_command_line(int argc, char** argv) {
         ->option_text("DIR");
     app.add_option("--screen-dump", options.screen_dump_file, "Write the 80x25 text screen to FILE when the run ends")
         ->option_text("FILE");
+    app.add_option("--save-keys", options.saved_keys_file,
+                   "Write the keys the run took to FILE when it ends, as a key\nscript that plays it again")
+        ->option_text("FILE");
+    app.add_option("--capture", options.capture_file,
+                   "Write the pictures the run showed to FILE as an animated\nWebP, 640x480, when it ends")
+        ->option_text("FILE");
     app.footer(help_footer());
 
     try {
@@ -228,8 +248,8 @@ int run_command_line(int argc, char** argv) {
     }
     options.window.command = command_typed(argc, argv);
     options.terminal_options.command = options.window.command;
-    if ((options.keys || options.keys_file) && !options.headless) {
-        standard_error() << "zhqapp: --keys and --keys-file go with --headless\n";
+    if ((options.keys || options.keys_file) && options.terminal && !options.headless) {
+        standard_error() << "zhqapp: --keys and --keys-file go with --headless or the window, not with --terminal\n";
         return usage_error;
     }
 

@@ -5,33 +5,32 @@
 
 #include "platform/headless/host_turn.h"
 #include "platform/key_buffer.h"
+#include "platform/machine.h"
 
 HeadlessBackend::HeadlessBackend(std::vector<ScriptedKey> script, std::ostream& standard_output)
-    : m_script(std::move(script)), m_standard_output(standard_output) {}
+    : m_player(std::move(script)), m_standard_output(standard_output) {}
 
 void HeadlessBackend::wait_for_retrace(Machine const&) {
+    m_player.retrace_passed();
     if (++m_now % retraces_between_host_turns == 0) give_the_host_a_turn();
 }
 
+void HeadlessBackend::service_call_ending() {
+    if (auto const signal_number = m_player.close_due()) request_close(*signal_number);
+}
+
 KeySupply HeadlessBackend::collect_keys(Machine const&, KeyBuffer& keys, KeyWait wait) {
-    if (!m_waiting) {
-        m_waiting = true;
-        m_waiting_since = m_now;
-    }
-    if (m_next < m_script.size()) {
-        ScriptedKey const key = m_script[m_next];
-        std::uint64_t const due = m_waiting_since + static_cast<std::uint64_t>(key.delay);
+    std::optional<std::uint8_t> key = m_player.look(wait, m_now);
+    if (!key && wait == KeyWait::block && !m_player.done() && !m_player.close_next()) {
         // Blocked in read_key, the program lets time pass until the key comes.
-        if (wait == KeyWait::block) m_now = std::max(m_now, due);
-        if (m_now >= due) {
-            keys.push(key.code);
-            ++m_next;
-            m_waiting = false;
-        }
-        return KeySupply::open;
+        m_now = std::max(m_now, m_player.when_due());
+        key = m_player.look(wait, m_now);
     }
+    if (key) keys.push(*key);
+    if (!m_player.done()) return KeySupply::open;
     // A single poll, as when draining the buffer, may find nothing; waiting on past a retrace would never end.
-    return wait == KeyWait::block || m_now > m_waiting_since ? KeySupply::ended : KeySupply::open;
+    if (key) return KeySupply::open;
+    return wait == KeyWait::block || m_player.waited_a_retrace() ? KeySupply::ended : KeySupply::open;
 }
 
 void HeadlessBackend::write_stdout(std::string_view utf8) {

@@ -1,6 +1,7 @@
 #pragma once
 // A back-end without a window: retraces are ticks of a virtual clock, keys come from a key script, and the
-// picture goes nowhere (the machine's picture output can keep it). The same script always gives the same run.
+// picture goes nowhere (the machine's picture output can keep it). The same script always gives the same run,
+// its closes among it.
 
 #include <cstdint>
 #include <iosfwd>
@@ -8,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/key_script.h"
+#include "platform/script_player.h"
 
 class HeadlessBackend final : public Backend {
 public:
@@ -19,14 +21,13 @@ public:
     KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override;
     void write_stdout(std::string_view utf8) override;
     void file_written(std::string const&) override {}
+    std::uint64_t retraces_on_its_clock() const override { return m_now; }
+    void service_call_ending() override;  // asks for a scripted close once its moment has come
 
     std::uint64_t retraces_passed() const { return m_now; }  // including those spent waiting in read_key
 
 private:
-    std::vector<ScriptedKey> m_script;
-    std::size_t m_next = 0;
+    ScriptPlayer m_player;
     std::ostream& m_standard_output;
     std::uint64_t m_now = 0;
-    bool m_waiting = false;
-    std::uint64_t m_waiting_since = 0;
 };

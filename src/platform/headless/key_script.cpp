@@ -12,8 +12,8 @@
 namespace {
 
 constexpr int default_delay = 1;
-// Four hours of a 70 Hz screen: as long as the intro is kept up by one wait, a few seconds of a headless run.
-constexpr int longest_wait = 1'000'000;
+// As long as the intro is kept up by one wait, a few seconds of a headless run.
+constexpr int longest_wait = longest_scripted_wait;
 
 std::optional<std::uint8_t> named_key(std::string_view name) {
     static std::map<std::string_view, std::uint8_t> const names = [] {
@@ -41,6 +41,39 @@ std::optional<int> whole_number(std::string_view text, int largest) {
     return value;
 }
 
+// Numbers apart by single spaces: "15 3 2" as 15, 3 and 2; none when any is not a whole number.
+std::optional<std::vector<int>> whole_numbers(std::string_view text, int largest) {
+    std::vector<int> numbers;
+    while (!text.empty()) {
+        std::size_t const space = text.find(' ');
+        auto const number = whole_number(text.substr(0, space), largest);
+        if (!number) return std::nullopt;
+        numbers.push_back(*number);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    }
+    return numbers;
+}
+
+// {close}, {close R C}, {signal N}, {signal N R C}: where the run was closed, and how; a signal number of -1
+// when the numbers are wrong.
+std::optional<ClosePoint> close_named(std::string_view name) {
+    bool const signal = name.starts_with("signal ");
+    if (!signal && name != "close" && !name.starts_with("close ")) return std::nullopt;
+    std::string_view const numbers =
+        name.substr(name.find(' ') == std::string_view::npos ? name.size() : name.find(' ') + 1);
+    auto const values = whole_numbers(numbers, longest_wait);
+    std::size_t const first = signal ? 1 : 0;
+    if (!values || (values->size() != first && values->size() != first + 2)) return ClosePoint{-1};
+    ClosePoint point;
+    if (signal) point.signal_number = (*values)[0];
+    if (values->size() == first + 2) {
+        point.retraces = static_cast<std::uint64_t>((*values)[first]);
+        point.calls = static_cast<std::uint64_t>((*values)[first + 1]);
+    }
+    if (point.calls == 0 || (signal && (point.signal_number < 1 || point.signal_number > 64))) return ClosePoint{-1};
+    return point;
+}
+
 // Characters, not bytes: each byte that does not continue a UTF-8 character starts one.
 std::size_t characters_before(std::string_view script, std::size_t offset) {
     std::size_t characters = 0;
@@ -61,13 +94,17 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
     };
     std::vector<ScriptedKey> keys;
     keys.reserve(script.size());  // at most one key a byte: no growing, and the bound holds for the memory too
-    std::optional<int> wait;
+    int wait = -1;                // the {wait N} before the next key; -1 for none
     std::size_t i = 0;
     auto press = [&](std::uint8_t code) {
-        keys.push_back({code, wait.value_or(default_delay)});
-        wait.reset();
+        keys.push_back({code, wait < 0 ? default_delay : wait});
+        wait = -1;
     };
     while (i < script.size()) {
+        if (script[i] == '\n' || script[i] == '\r') {
+            ++i;
+            continue;
+        }
         if (script[i] != '{') {
             char32_t character = 0;
             std::size_t const length = decode_utf8(script.substr(i), character);
@@ -92,16 +129,22 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
             auto const value = whole_number(name.substr(5), 255);
             if (!value) fail("{code N} needs a whole number from 0 to 255", i);
             press(static_cast<std::uint8_t>(*value));
+        } else if (auto const closing = close_named(name)) {
+            if (closing->signal_number < 0) {
+                fail("{close R C} and {signal N R C} need whole numbers: a signal from 1 to 64, C from 1", i);
+            }
+            if (wait >= 0) fail("{wait N} must come before a key, not a close", i);
+            keys.push_back({0, 0, *closing});
         } else if (name.starts_with("wait ")) {
             auto const value = whole_number(name.substr(5), longest_wait);
             if (!value) fail("{wait N} needs a whole number of retraces, at most " + std::to_string(longest_wait), i);
-            if (wait) fail("two {wait N} in a row", i);
+            if (wait >= 0) fail("two {wait N} in a row", i);
             wait = *value;
         } else {
             fail("unknown key {" + printable_text(name) + "}", i);
         }
         i = close + 1;
     }
-    if (wait) fail("{wait N} must come before a key", script.size() - 1);
+    if (wait >= 0) fail("{wait N} must come before a key", script.size() - 1);
     return keys;
 }

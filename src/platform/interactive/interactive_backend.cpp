@@ -1,5 +1,7 @@
 #include "platform/interactive/interactive_backend.h"
 
+#include <algorithm>
+
 #include "platform/display/vga_display.h"
 #include "platform/machine.h"
 #include "platform/retrace_clock.h"
@@ -26,12 +28,18 @@ void UserEvents::display_seen(bool seen) {
 void InteractiveBackend::present(Machine const& machine) { show(machine); }
 
 void InteractiveBackend::wait_for_retrace(Machine const& machine) {
+    m_may_hand_over = true;
+    if (m_player) m_player->retrace_passed();
     sleep_until(deadline_of(retraces_begun_now()), false);
     handle_events(machine);
     if (needs_showing(machine)) show(machine);
 }
 
 KeySupply InteractiveBackend::collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) {
+    if (playing()) {
+        hand_over_scripted(machine, keys, wait);
+        return KeySupply::open;
+    }
     handle_events(machine);
     if (wait == KeyWait::block && m_typed.empty() && !m_close_seen) {
         sleep_until(next_blink_deadline(), true);
@@ -43,9 +51,42 @@ KeySupply InteractiveBackend::collect_keys(Machine const& machine, KeyBuffer& ke
         handle_events(machine);
     }
     m_close_seen = false;
-    while (!m_typed.empty()) keys.push(m_typed.pop());
+    // One key a look, and a polling program gets a key at its first look in a retrace or the first after the
+    // last key: the moments a key script can say, so that a saved script plays the run again exactly.
+    if (!m_typed.empty() && (wait == KeyWait::block || m_may_hand_over)) {
+        keys.push(m_typed.pop());
+        m_may_hand_over = true;
+    } else {
+        m_may_hand_over = false;
+    }
     if (needs_showing(machine)) show(machine);
     return KeySupply::open;
+}
+
+void InteractiveBackend::hand_over_scripted(Machine const& machine, KeyBuffer& keys, KeyWait wait) {
+    handle_events(machine);
+    m_typed.clear();  // the script's keys, not the user's
+    std::optional<std::uint8_t> key = m_player->look(wait, retraces_on_its_clock());
+    if (!key && wait == KeyWait::block && !m_close_seen && !m_player->close_next()) {
+        // Blocked, the program waits for the scripted key on the host's clock, the cursor blinking meanwhile.
+        std::int64_t const due = deadline_of(static_cast<std::int64_t>(m_player->when_due()));
+        sleep_until(std::min(due, next_blink_deadline()), true);
+        handle_events(machine);
+        m_typed.clear();
+        key = m_player->look(wait, retraces_on_its_clock());
+    }
+    m_close_seen = false;
+    if (key) keys.push(*key);
+    if (needs_showing(machine)) show(machine);
+}
+
+void InteractiveBackend::service_call_ending() {
+    if (!m_player) return;
+    if (auto const signal_number = m_player->close_due()) request_close(*signal_number);
+}
+
+std::uint64_t InteractiveBackend::retraces_on_its_clock() const {
+    return static_cast<std::uint64_t>(retraces_begun_now());
 }
 
 Holding InteractiveBackend::hold_last_screen(Machine const& last) {

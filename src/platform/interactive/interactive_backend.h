@@ -12,6 +12,7 @@
 #include "platform/bios_keys.h"
 #include "platform/interactive/shown_screen.h"
 #include "platform/key_buffer.h"
+#include "platform/script_player.h"
 
 class InteractiveBackend;
 
@@ -40,6 +41,14 @@ public:
     void wait_for_retrace(Machine const& machine) final;
     KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) final;
     Holding hold_last_screen(Machine const& last) final;
+    std::uint64_t retraces_on_its_clock() const final;
+    void service_call_ending() final;
+
+    // Plays a key script as the user would type it, in real time: a key the program polls for after its
+    // retraces, one it blocks for once the script's wait has passed on the host's clock; a close where the
+    // script has one. Meanwhile the user's keys go nowhere (the back-end's own keys and the close button still
+    // work); once the script is over, the keyboard is the user's.
+    void play(std::vector<ScriptedKey> script) { m_player.emplace(std::move(script)); }
 
 protected:
     // The host's monotonic clock, in nanoseconds.
@@ -78,12 +87,16 @@ private:
     BackEndKey on_key_down(KeyDown const& key, bool repeat);
     void on_text(std::string_view utf8);
     void on_close_request();
+    bool playing() const { return m_player && !m_player->done(); }
+    void hand_over_scripted(Machine const& machine, KeyBuffer& keys, KeyWait wait);
 
     mutable std::optional<std::int64_t> m_start_ns;  // the clock's reading at the first look: retrace 0
     std::int64_t m_last_return_ns = 0;               // when a wait last let the host run
     BiosKeyboard m_keyboard;
     KeyBuffer m_typed;  // keys typed since the program last looked; a full buffer loses keys, as the BIOS's does
     bool m_close_seen = false;  // since the program last looked
+    bool m_may_hand_over = true;  // a poll may take a key: the first look since a retrace or since the last key
+    std::optional<ScriptPlayer> m_player;  // while a script plays
     bool m_display_lost = false;
     bool m_display_unseen = false;
     bool m_redraw = false;

@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <string>
 
+#include "platform/outputs/run_end_file.h"
 #include "platform/picture_output.h"
 
 // The trace, written as the run goes (so it can be followed, and sent to a device or a pipe): the file is
@@ -56,10 +57,5 @@ public:
     void run_ended(Machine const& machine) override;
 
 private:
-    std::string failure_start() const;
-    [[noreturn]] void fail(std::string const& reason) const;
-
-    std::filesystem::path m_path;
-    bool m_in_place = false;
-    bool m_written = false;
+    RunEndFile m_file;
 };

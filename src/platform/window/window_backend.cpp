@@ -66,6 +66,7 @@ public:
     explicit WindowBackend(WindowOptions const& options)
         : m_screen(options, application_name), m_command(options.command), m_start_notice(unwritable_folder_notice()) {
         SDL_StartTextInput();
+        if (!options.script.empty()) play(options.script);
     }
 
     void write_stdout(std::string_view utf8) override { standard_output() << utf8; }

@@ -24,7 +24,8 @@ TEST(CommandLine, RefusesWhatItCannotRunWithCode2AndSaysWhy) {
         {{"--headless", "--keys", "{Nope}"}, 2, "unknown key {Nope}"},
         {{"--headless", "--keys", "abc{"}, 2, "without \"}\""},
         {{"--frobnicate"}, 2, "--frobnicate"},
-        {{"--keys", "x"}, 2, "go with --headless"},
+        // A script for the window is read, and refused, before a window opens.
+        {{"--keys", "x{Nope}"}, 2, "unknown key {Nope}"},
         {{"--headless", "--keys", "a", "--keys-file", "k"}, 2, "excludes"},
         {{"--headless", "--keys-file", "/nonexistent/keys"}, 2, "cannot read the key file"},
         {{"--headless", "--scale", "0"}, 2, "--scale"},

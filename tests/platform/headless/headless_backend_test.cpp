@@ -85,4 +85,58 @@ TEST_F(HeadlessKeys, WaitingOnWithNoKeyLeftEndsTheRunWithCode3) {
     }
 }
 
+// A scripted close is asked for at its service call: counted from the last key, R retraces on, the C-th call
+// from the last of them (or the first after, where that retrace has fewer calls).
+TEST_F(HeadlessKeys, AScriptedCloseComesAtItsServiceCall) {
+    struct Case {
+        char const* script;
+        int answered_at_call;  // setting the handler, then a loop that polls, reads a key it finds and waits
+    };
+    Case const cases[] = {
+        {"{close}", 1},       // the handler's setting, the run's first service call
+        {"{close 0 2}", 2},   // the first poll
+        {"{close 3 1}", 7},   // the wait that completes the third retrace
+        {"{close 3 2}", 8},   // the poll after it
+        {"{close 2 5}", 7},   // the second retrace has two calls: the first of the third
+        {"x{close 2 1}", 8},  // poll, wait, the poll that finds x, its read, then two retraces from there
+    };
+    for (auto const& [script, answered_at_call] : cases) {
+        SCOPED_TRACE(script);
+        start(script);
+        static int closes;
+        closes = 0;
+        set_close_handler([] { ++closes; });
+        int calls = 1;
+        while (closes == 0 && calls < 20) {
+            ++calls;
+            if (key_waiting()) {
+                if (closes != 0) break;
+                ++calls;
+                read_key();
+                if (closes != 0) break;
+            }
+            if (closes != 0) break;
+            ++calls;
+            wait_retrace();
+        }
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(calls, answered_at_call);
+        set_close_handler(nullptr);
+    }
+}
+
+TEST_F(HeadlessKeys, ABlockedReadWaitsForAScriptedClose) {
+    start("a{close 500 1}");
+    static bool closed;
+    closed = false;
+    set_close_handler([] { closed = true; });
+    EXPECT_EQ(read_key(), 'a');
+    EXPECT_FALSE(closed);
+    try {
+        read_key();
+    } catch (ExitRequest const&) {}
+    EXPECT_TRUE(closed);
+    set_close_handler(nullptr);
+}
+
 }  // namespace

@@ -22,6 +22,15 @@ TEST(KeyScript, ReadsKeysCodesAndWaits) {
         {"{wait 1000000}x", {{'x', 1000000}}},
         {" ", {{' ', 1}}},
         {"÷²", {{0xF6, 1}, {0xFD, 1}}},
+        // Line breaks lay a script out; {code 10} and {Enter} still press theirs.
+        {"a\nb\r\n{wait 3}\nc\n", {{'a', 1}, {'b', 1}, {'c', 3}}},
+        {"{code 10}{code 13}", {{10, 1}, {13, 1}}},
+        // Closes: the window's button or a signal, at the next service call after the last key or where said.
+        {"a{close}", {{'a', 1}, {0, 0, ClosePoint{0, 0, 1}}}},
+        {"{close 12 3}", {{0, 0, ClosePoint{0, 12, 3}}}},
+        {"{signal 15}", {{0, 0, ClosePoint{15, 0, 1}}}},
+        {"{signal 2 0 4}x", {{0, 0, ClosePoint{2, 0, 4}}, {'x', 1}}},
+        {"{signal 64 1000000 1}", {{0, 0, ClosePoint{64, 1000000, 1}}}},
     };
     for (auto const& [script, keys] : cases) {
         SCOPED_TRACE(script);
@@ -51,6 +60,16 @@ TEST(KeyScript, RefusesMalformedScriptsNamingTheProblem) {
         {"\xC0\xAF", "UTF-8"},  // an overlong "/"
         {"€", "code page 437"},
         {"{}", "unknown key {}"},
+        {"{close 1}", "whole numbers"},
+        {"{close 1 0}", "C from 1"},
+        {"{close x y}", "whole numbers"},
+        {"{close 1  2}", "whole numbers"},
+        {"{signal}", "unknown key {signal}"},
+        {"{signal 0}", "a signal from 1 to 64"},
+        {"{signal 65}", "a signal from 1 to 64"},
+        {"{signal 15 3}", "whole numbers"},
+        {"{wait 3}{close}", "not a close"},
+        {"{closed}", "unknown key {closed}"},
     };
     for (auto const& [script, named] : cases) {
         SCOPED_TRACE(script);

@@ -4,8 +4,10 @@
 
 #include <deque>
 #include <functional>
+#include <sstream>
 #include <vector>
 
+#include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "platform/retrace_clock.h"
 
@@ -98,8 +100,14 @@ Machine graphics_machine() {
 }
 
 // The close request belongs to the process; a test that makes one answers it, so that the next run starts clean.
+// It answers on a machine of its own, the test's back-end being gone by then.
 struct AnswersCloseRequests : ::testing::Test {
-    ~AnswersCloseRequests() override { set_close_handler(nullptr); }
+    ~AnswersCloseRequests() override {
+        install_machine(m_idle);
+        set_close_handler(nullptr);
+    }
+    std::ostringstream m_out;
+    HeadlessBackend m_idle{{}, m_out};
 };
 
 TEST(InteractiveBackend, WaitsForTheStartOfEachRetraceOnTheHostsClock) {
@@ -161,12 +169,40 @@ TEST(InteractiveBackend, KeysReachTheProgramAndTheBackEndsOwnKeysReachTheBackEnd
         type(events, 'b');
     });
     KeyBuffer keys;
-    host.collect_keys(machine, keys, KeyWait::poll);
+    for (int look = 0; look < 4; ++look) host.collect_keys(machine, keys, KeyWait::poll);
     EXPECT_EQ(drained(keys), (std::vector<std::uint8_t>{'a', 13, 'b'}));
     ASSERT_EQ(host.acted.size(), 2u);
     EXPECT_EQ(host.acted[0].key, BackEndKey::toggle_fullscreen);
     EXPECT_EQ(host.acted[1].key, BackEndKey::save_screenshot);
     EXPECT_EQ(host.acted[1].shown, &machine);  // the screenshot is of the machine being shown
+}
+
+// A key a look, at the moments a key script can say: a poll takes one at its first look in a retrace or at the
+// first look after the last key; a look that found nothing leaves a key that comes later to the next retrace. A
+// blocked read takes one whenever it comes.
+TEST(InteractiveBackend, KeysAreHandedOneALookAtTheMomentsAScriptCanSay) {
+    ScriptedHost host;
+    Machine const machine = graphics_machine();
+    KeyBuffer keys;
+    host.arrive(start_ns, [](UserEvents& events) {
+        type(events, 'a');
+        type(events, 'b');
+    });
+    host.collect_keys(machine, keys, KeyWait::poll);
+    EXPECT_EQ(drained(keys), std::vector<std::uint8_t>{'a'});
+    host.collect_keys(machine, keys, KeyWait::poll);  // the first look after a key
+    EXPECT_EQ(drained(keys), std::vector<std::uint8_t>{'b'});
+    host.collect_keys(machine, keys, KeyWait::poll);  // nothing: later looks in this retrace take nothing
+    host.arrive(host.clock, [](UserEvents& events) { type(events, 'c'); });
+    host.collect_keys(machine, keys, KeyWait::poll);
+    EXPECT_TRUE(keys.empty());
+    host.wait_for_retrace(machine);
+    host.collect_keys(machine, keys, KeyWait::poll);
+    EXPECT_EQ(drained(keys), std::vector<std::uint8_t>{'c'});
+    host.collect_keys(machine, keys, KeyWait::poll);
+    host.arrive(host.clock, [](UserEvents& events) { type(events, 'd'); });
+    host.collect_keys(machine, keys, KeyWait::block);
+    EXPECT_EQ(drained(keys), std::vector<std::uint8_t>{'d'});
 }
 
 TEST(InteractiveBackend, PresentDrawsAtOnceAndLeavesTheEventsForTheNextLook) {

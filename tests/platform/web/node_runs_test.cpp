@@ -100,9 +100,16 @@ std::vector<CommandCase> const command_cases = {
      {"--headless", "--keys", "x{wait 2}N{Enter}a{Enter}b{Enter}{Enter}{Enter}{Enter}{Enter}a{Enter}n{Enter}{Enter}",
       "--trace", "trace.txt", "--screen-dump", "screen.txt"},
      {{"zhq96-AB.app/in-the-way", "a directory stands where the file would go"}}},
+    {"a saved script played again, its keys saved again",
+     {"--headless", "--keys-file", "saved.keys", "--trace", "trace.txt", "--screen-dump", "screen.txt", "--save-keys",
+      "again.keys"},
+     {{"saved.keys", "{wait 300}x{wait 12}A{wait 9}nn{Enter}\n{wait 30}a{Enter}\nb{Enter}\n{close 0 2}\n"}}},
+    {"a signal while the panels melt, saved",
+     {"--headless", "--keys", "{wait 30}x{signal 2 20 1}", "--trace", "trace.txt", "--save-keys", "saved.keys"},
+     {}},
     {"a malformed key script", {"--headless", "--keys", "ab{Nope}", "--trace", "trace.txt"}, {}},
     {"an unknown option", {"--headless", "--colour"}, {}},
-    {"--keys without --headless", {"--keys", "x"}, {}},
+    {"a malformed script for the window", {"--keys", "x{Nope}"}, {}},
     {"--help", {"--help"}, {}},
     {"--version", {"--version"}, {}},
 };
@@ -150,6 +157,16 @@ TEST_F(NodeBuild, WithoutHeadlessEndsWithCode2) {
     EXPECT_EQ(node.exit_code, 2);
     EXPECT_NE(node.standard_error.find("--headless"), std::string::npos) << node.standard_error;
     EXPECT_EQ(node.standard_output, "");
+}
+
+// The WebAssembly build has no WebP encoder: a capture is refused before the run, in one line.
+TEST_F(NodeBuild, RefusesACaptureWithCode2) {
+    Outcome const node =
+        run_command_line(ZHQAPP_NODE_BINARY, {"--headless", "--keys", "x", "--capture", "c.webp"}, {}, "capture");
+    EXPECT_EQ(node.exit_code, 2);
+    EXPECT_EQ(node.standard_error, "zhqapp: --capture: this build of zhqapp has no WebP encoder\n");
+    EXPECT_EQ(node.standard_output, "");
+    EXPECT_TRUE(node.files.empty());
 }
 
 }  // namespace
