@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # zhqapp.exe under Wine against the native zhqapp, case by case: the same exit code, standard output, standard
 # error and files written, for the command line's answers, its refusals and whole runs, a key file read from a
-# pipe (a FIFO: under Wine /dev/stdin reads as empty), in a folder named outside ASCII too. Skips (77) when the Windows build is not there.
+# pipe (a FIFO: under Wine /dev/stdin reads as empty), in a folder named outside ASCII too. (--help says what
+# Windows has, and launcher_test.sh reads it.) Skips (77) when the Windows build is not there.
 # usage: tests/windows/command_line_test.sh NATIVE_ZHQAPP "WINDOWS COMMAND"   (absolute paths)
 set -euo pipefail
 native=$1
@@ -17,7 +18,6 @@ wide_folder='Façade~Über-Ångström'
 # spaces; a ~ in an argument is a space.
 cases=(
   "version||--version"
-  "help||--help"
   "unknown option||--bogus"
   "keys without headless||--keys x"
   "scale out of range||--scale 0"

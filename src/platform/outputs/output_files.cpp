@@ -102,6 +102,7 @@ void TraceFile::Buffer::fail() {
 ScreenDumpFile::ScreenDumpFile(std::filesystem::path path) : m_path(std::move(path)) {
     if (m_path.empty()) fail(std::strerror(ENOENT));
     if (has_too_long_a_name(m_path)) fail(std::strerror(ENAMETOOLONG));
+    if (int const refusal = name_refusal(m_path)) fail(std::strerror(refusal));
     OutputPlace const place = output_place(m_path);
     if (place == OutputPlace::directory) fail(std::strerror(EISDIR));
     m_in_place = place == OutputPlace::device;

@@ -40,11 +40,11 @@ std::filesystem::path save_screenshot(Machine const& machine, TextBlink blink, s
 }
 
 std::string name_as_read(std::filesystem::path const& file, std::string_view home) {
-    std::filesystem::path const home_folder = std::filesystem::path(home).lexically_normal();
+    std::filesystem::path const home_folder = path_from_text(home).lexically_normal();
     if (home_folder.is_absolute() && home_folder != home_folder.root_path()) {
         std::filesystem::path const relative = file.lexically_normal().lexically_relative(home_folder);
         if (relative == ".") return "~";
-        if (!relative.empty() && *relative.begin() != "..") return valid_utf8("~/" + relative.string());
+        if (!relative.empty() && *relative.begin() != "..") return valid_utf8("~/" + path_text(relative));
     }
-    return valid_utf8(file.string());
+    return valid_utf8(path_text(file));
 }
