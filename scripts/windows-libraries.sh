@@ -74,7 +74,7 @@ cmake_build libpng "$png_source" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OF
 cmake_build sdl2 "$sdl2_source" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
   -DCMAKE_C_FLAGS="-ffile-prefix-map=$sdl2_source=sdl2 -ffile-prefix-map=$work=work" \
   -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp
-x86_64-w64-mingw32-strip "$prefix/bin/SDL2.dll"
+SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip "$prefix/bin/SDL2.dll"
 
 touch "$stamp"
 rm -rf "$work"

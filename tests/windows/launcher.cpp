@@ -98,6 +98,11 @@ int main() {
         startup.hStdOutput = out_write;
         startup.hStdError = err_write;
     }
+    if (mode == L"desktop") {
+        // Explorer has no standard streams to pass on (Wine gives this program the shell's).
+        for (DWORD const stream : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
+            SetStdHandle(stream, nullptr);
+    }
     HANDLE keys = INVALID_HANDLE_VALUE;
     if (mode == L"key-pipe") {
         keys = CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 65536, 65536, 0,

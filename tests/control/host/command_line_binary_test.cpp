@@ -65,9 +65,9 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithCode0) {
 TEST(CommandLine, HelpIsOneTableOfOptionsWindowKeysAndExitCodes) {
     FinishedRun const help = run_binary({"--help"}, scratch_directory("help-table"));
     std::string const& text = help.standard_output;
-    for (std::string_view row : {"--keys SCRIPT ", "--keys-file FILE ", "--trace FILE ", "--record DIR ",
-                                 "--screen-dump FILE ", "--scale N ", "F11, Alt+Enter ", "F12 ", "close button ",
-                                 "  0 ", "  1 ", "  2 ", "  3 ", "  4 "}) {
+    for (std::string_view row :
+         {"--keys SCRIPT ", "--keys-file FILE ", "--trace FILE ", "--record DIR ", "--screen-dump FILE ", "--scale N ",
+          "F11, Alt+Enter ", "F12 ", "close button ", "  0 ", "  1 ", "  2 ", "  3 ", "  4 "}) {
         EXPECT_NE(text.find(row), std::string::npos) << row << "in:\n" << text;
     }
     EXPECT_EQ(text.find("Excludes"), std::string::npos) << text;
@@ -96,6 +96,7 @@ TEST(CommandLine, WithoutADisplayNoWindowOpensWhateverTheDriverVariableSays) {
         EXPECT_EQ(program.wait_for_exit(std::chrono::seconds(20)), 2) << "a window opened where none can be seen";
         std::string const error = program.standard_error();
         EXPECT_TRUE(error.starts_with("zhqapp: cannot open a window: ")) << error;
+        EXPECT_EQ(error.find("()"), std::string::npos) << "a reason that says nothing: " << error;
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     }
 }
