@@ -22,8 +22,11 @@ recipe=$(sha256sum "$0" | cut -c1-12)
 stamp=$prefix/.built-sdl2-$sdl2_version-zlib-$zlib_version-png-$png_version-$recipe
 [ -f "$stamp" ] && exit 0
 
-work=$prefix.work
-rm -rf "$work" "$prefix"
+# The sources are built in a folder of their own whose path holds no space, which the compiler's path
+# mapping below could not take.
+work=$(mktemp -d "${TMPDIR:-/tmp}/windows-libraries.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+rm -rf "$prefix"
 mkdir -p "$prefix" "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
 
 # The deb-src twin of each Debian archive the system uses (Debian 12 writes them in deb822 form; a one-line

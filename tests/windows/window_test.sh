@@ -3,8 +3,8 @@
 # it (no console, no stream), with the user's Documents in a folder named outside ASCII: its first picture
 # shows, a whole application typed with xdotool is written in Documents, the title names it there, and the
 # close button (Alt+F4, the same close command for Windows) ends the program once it has ended. zhqapp.exe,
-# started in a folder named outside ASCII: Ctrl+C during the intro ends the run with 130. The trace says when
-# the program waits for what. Skips (77), saying why, where the Windows build or a tool is missing.
+# started in a folder named outside ASCII: Ctrl+C during the intro ends the run with 130, and the end of the
+# session a headless run with 129. The trace says when the program waits for what. Skips (77), saying why, where the Windows build or a tool is missing.
 # usage: tests/windows/window_test.sh "WINE-RUN PREFIX ZHQAPP.EXE"
 set -euo pipefail
 windows=$1
@@ -117,4 +117,17 @@ wait "$program" || code=$?
 program=
 [ "$code" = 130 ] || fail "Ctrl+C ended the run with $code, not 130: $(cat stderr)"
 trace_has 'exit 130' 1 || fail "the program did not end the run itself after Ctrl+C"
-echo "window_test: first picture, the application typed and written in Documents, the close button, Ctrl+C: as on Linux"
+# Logging off, as Wine's wineboot ends the session: the windows' WM_QUERYENDSESSION and WM_ENDSESSION, which
+# a headless run hears too, close it as SIGHUP does (129), and the run ends itself.
+rm -f trace
+$windows --headless --keys '{wait 1000000}x' --trace trace </dev/null >stdout 2>stderr &
+program=$!
+wait_for 60 trace_has 'retrace' 1 || fail "the headless run never started"
+sleep 1
+WINEPREFIX=$prefix WINEDEBUG=-all timeout 60 wineboot --end-session || fail "wineboot could not end the session"
+code=0
+wait "$program" || code=$?
+program=
+[ "$code" = 129 ] || fail "logging off ended the run with $code, not 129: $(cat stderr)"
+trace_has 'exit 129' 1 || fail "the program did not end the run itself when the session ended"
+echo "window_test: first picture, the application typed and written in Documents, the close button, Ctrl+C, logging off: as on Linux"

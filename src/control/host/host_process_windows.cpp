@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "control/host/session_end_windows.h"
 #include "platform/machine.h"
 #include "platform/outputs/named_temporary.h"
 #include "platform/windows_system.h"
@@ -46,10 +47,17 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 }  // namespace
 
+// The user logging off or the system shutting down, as the window's messages say it: the close of SIGHUP.
+void on_session_end() {
+    request_close(as_sighup);
+    if (g_main_thread) CancelSynchronousIo(g_main_thread);
+}
+
 void catch_close_signals() {
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &g_main_thread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
     SetConsoleCtrlHandler(on_console_event, TRUE);
+    hear_session_end(on_session_end);
 }
 
 namespace {

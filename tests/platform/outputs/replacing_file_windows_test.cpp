@@ -55,8 +55,8 @@ TEST(ReplacingFileWindows, ReplacesWholeKeepingCarriageReturnsAndLeavesNoTempora
 TEST(ReplacingFileWindows, RefusesFilesItMayNotWriteAndKeepsThem) {
     struct Case {
         char const* what;
-        bool read_only;     // the read-only attribute, as DOS write-protects a file
-        bool held_by_other; // another program has it open and shares no writing
+        bool read_only;      // the read-only attribute, as DOS write-protects a file
+        bool held_by_other;  // another program has it open and shares no writing
     };
     for (Case const c : {Case{"read-only attribute", true, false}, Case{"held open without sharing", false, true}}) {
         SCOPED_TRACE(c.what);
@@ -133,4 +133,17 @@ TEST(NamedTemporaryWindows, TheHandlerWaitsForTheNamingStepBeforeItRemovesTheFil
             std::exit(fs::exists(temporary) ? 4 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Ended outright while the file is written (Task Manager's End task), the process leaves nothing in the folder.
+TEST(ReplacingFileWindows, TemporaryGoesWhenTheProcessIsEndedOutright) {
+    fs::path const directory = scratch_directory("ended-outright");
+    EXPECT_EXIT(
+        {
+            ReplacingFile file(directory / "000001.png");
+            file.write("half a frame");
+            TerminateProcess(GetCurrentProcess(), 9);
+        },
+        ::testing::ExitedWithCode(9), "");
+    EXPECT_EQ(entries_in(directory), 0);
 }
