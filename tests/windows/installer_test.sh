@@ -12,6 +12,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 jobs=${2:-3}
 [ -f "$build/zhqapp.exe" ] || { echo "no zhqapp.exe in $build: the Windows build did not run"; exit 77; }
+[ -f "$build/zhq_launcher.exe" ] || { echo "no zhq_launcher.exe in $build: the Windows build did not run"; exit 77; }
 command -v makensis >/dev/null 2>&1 || { echo "no makensis: scripts/setup.sh installs nsis"; exit 77; }
 
 scratch=$(mktemp -d)
@@ -57,21 +58,24 @@ for file in zhqapp.exe zhqappw.exe SDL2.dll README.txt LICENSE.txt Uninstall.exe
 done
 [ -f "$shortcut" ] || fail "the installer made no Start-menu shortcut"
 # The shortcut's target, as a shell link keeps it (in UTF-16 and in the ANSI code page).
-{ iconv -f UTF-16LE -t UTF-8 "$shortcut" 2>/dev/null; cat "$shortcut"; } | grep -aq 'zhqappw[.]exe' ||
+{ iconv -f UTF-16LE -t UTF-8 "$shortcut" 2>/dev/null; cat "$shortcut"; } | grep -a 'zhqappw[.]exe' >/dev/null ||
   fail "the Start-menu shortcut does not start zhqappw.exe"
 wine reg query "$uninstall_key" /v DisplayName 2>/dev/null | grep -q 'ZHQ Application' ||
   fail "the installer listed no ZHQ Application among the installed programs"
 
-# A headless run, with a console of its own, writes where it was started, as a prompt's run does; the Start
-# menu's windowed run and its Documents are window_test.sh's.
+# A headless run, started as the Start menu starts a program (by a windowed one, with no stream: a console of
+# its own), writes where it was started, as a prompt's run does; the Start menu's windowed run and its
+# Documents are window_test.sh's.
 mkdir "$scratch/run"
 documents=$(readlink -f "$user_folder/Documents")
 [ "$documents" = "$(readlink -f "$home/Documents")" ] || fail "Wine put the prefix's Documents in $documents"
 code=0
-(cd "$scratch/run" && wine start /wait /unix "$installed/zhqapp.exe" --headless \
+installed_exe="Z:${installed//\//\\}\\zhqapp.exe"
+(cd "$scratch/run" && wine "$build/zhq_launcher.exe" desktop -- "$installed_exe" --headless \
   --keys 'xNick{Enter}a{Enter}b{Enter}Jane{Enter}j@e.org{Enter}42{Enter}f{Enter}g{Enter}c{Enter}n{Enter}x{Enter}k' \
   </dev/null >stdout 2>stderr) || code=$?
-[ "$code" = 0 ] || fail "the installed program ended with $code: $(cat "$scratch/run/stderr")"
+[ "$code" = 0 ] && [ "$(cat "$scratch/run/launched.code" 2>/dev/null)" = 0 ] ||
+  fail "the installed program ended with $code, $(cat "$scratch/run/launched.code" 2>/dev/null): $(cat "$scratch/run/stderr")"
 [ -f "$scratch/run/zhq96-AB.app" ] || fail "the installed program's headless run wrote no application where it was started"
 [ ! -e "$documents/zhq96-AB.app" ] || fail "a headless run wrote its application in Documents"
 

@@ -2,8 +2,9 @@
 # zhqapp.exe and zhqappw.exe started by a windowed Windows program as Windows programs start them: with their
 # streams on pipes (the output is there, whole, and the application in the folder it was started in), with no
 # stream and no console (as the Start menu: a headless run still writes where it was started), in a prompt's
-# console whose code page the program gives back, and with a key script fed through a Windows named pipe, whose end
-# comes as a broken pipe. Skips (77), saying why, where the Windows build is missing.
+# console whose code page the program gives back, and with a key script fed through a Windows named pipe,
+# whose end comes as a broken pipe; and what Windows reads of both exes before they run (their subsystem,
+# manifest and version information). Skips (77), saying why, where the Windows build is missing.
 # usage: tests/windows/launcher_test.sh WINDOWS_BUILD
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,6 +33,23 @@ cases=(
 )
 
 failed=0
+# What Windows reads of each exe before it runs it: the subsystem (a console for the prompt's, none for the
+# desktop's), the manifest's entries and the copyright of the version information.
+for program in zhqapp.exe:'Windows CUI' zhqappw.exe:'Windows GUI'; do
+  exe=$build/${program%%:*}
+  manifest=$(wrestool -x --raw --type=24 "$exe" 2>/dev/null | tr -d '\r\n')
+  for entry in '<requestedExecutionLevel level="asInvoker"' '<dpiAwareness[^>]*>PerMonitorV2<' \
+    '<longPathAware[^>]*>true<' '<activeCodePage[^>]*>UTF-8<' \
+    '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+    grep -q "$entry" <<<"$manifest" || { echo "NOT AS EXPECTED: ${program%%:*}'s manifest lacks $entry"; failed=1; }
+  done
+  # (grep reads to the end: with -q it would stop early, and pipefail would take the writer's SIGPIPE for a miss.)
+  x86_64-w64-mingw32-objdump -p "$exe" | grep "^Subsystem.*(${program#*:})" >/dev/null ||
+    { echo "NOT AS EXPECTED: ${program%%:*} is not a ${program#*:} program"; failed=1; }
+  wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\0' |
+    grep -a 'LegalCopyright.*Copyright (c) [0-9]* The zhqapp developers' >/dev/null ||
+    { echo "NOT AS EXPECTED: ${program%%:*} has no LegalCopyright"; failed=1; }
+done
 for entry in "${cases[@]}"; do
   IFS='|' read -r name launcher_arguments program arguments condition <<<"$entry"
   read -r -a launcher_argv <<<"$launcher_arguments"

@@ -4,7 +4,8 @@
 # shows, a whole application typed with xdotool is written in Documents, the title names it there, and the
 # close button (Alt+F4, the same close command for Windows) ends the program once it has ended. zhqapp.exe,
 # started in a folder named outside ASCII: Ctrl+C during the intro ends the run with 130, and the end of the
-# session a headless run with 129. The trace says when the program waits for what. Skips (77), saying why, where the Windows build or a tool is missing.
+# session a headless run with 129. The trace says when the program waits for what. Skips (77), saying why,
+# where the Windows build or a tool is missing.
 # usage: tests/windows/window_test.sh "WINE-RUN PREFIX ZHQAPP.EXE"
 set -euo pipefail
 windows=$1
@@ -24,8 +25,11 @@ work=$(mktemp -d)
 program=
 # The user's Documents folder, as Windows finds it: this prefix's own again when the test ends.
 shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
-set_documents() { WINEPREFIX=$prefix WINEDEBUG=-all wine reg add "$shell_folders" /v Personal /t REG_EXPAND_SZ /d "$1" /f >/dev/null; }
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; set_documents "%USERPROFILE%\Documents" || true; rm -rf "$work"' EXIT
+set_documents() {
+  WINEPREFIX=$prefix WINEDEBUG=-all wine reg add "$shell_folders" /v Personal /t REG_EXPAND_SZ /d "$1" /f >/dev/null
+}
+trap '[ -n "$program" ] && kill "$program" 2>/dev/null; set_documents "%USERPROFILE%\Documents" || true
+  rm -rf "$work"' EXIT
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 documents="$work/Dökumente Ünïcode ½"
 started="$work/Façade Über-Ångström ½"
