@@ -1,10 +1,11 @@
 // A windowed (GUI-subsystem) Windows program that starts another as other Windows programs do, for the tests
 // under Wine: with its streams on pipes (as an IDE, a scheduler or a program that captures the output), with
 // nothing at all (as Explorer and the Start menu), in a console whose code page it sets and reads back after,
-// or with a named pipe that feeds it a key script. What it saw it writes into files in the current folder:
+// or with a named pipe that feeds it a key script (or holds it waiting for one). What it saw it writes into files in the current folder:
 // launched.stdout, launched.stderr, launched.code and launched.code-page.
 // usage: zhq_launcher MODE [SCRIPT] -- PROGRAM [ARGUMENT...]
-//   MODE: pipes, desktop, code-page, or key-pipe SCRIPT (PROGRAM's arguments then name the pipe as @PIPE@)
+//   MODE: pipes, desktop, code-page, key-pipe SCRIPT or held-key-pipe (PROGRAM's arguments then name the pipe as
+//   @PIPE@)
 
 #include <windows.h>
 // after windows.h, which it needs
@@ -104,7 +105,8 @@ int main() {
             SetStdHandle(stream, nullptr);
     }
     HANDLE keys = INVALID_HANDLE_VALUE;
-    if (mode == L"key-pipe") {
+    bool const key_pipe = mode == L"key-pipe" || mode == L"held-key-pipe";
+    if (key_pipe) {
         keys = CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 65536, 65536, 0,
                                 nullptr);
         if (keys == INVALID_HANDLE_VALUE) return fail("the key pipe");
@@ -120,7 +122,11 @@ int main() {
     PROCESS_INFORMATION process{};
     std::vector<wchar_t> line(command.begin(), command.end());
     line.push_back(L'\0');
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, with_pipes, 0, nullptr, nullptr, &startup, &process)) {
+    // Held on a pipe, the program runs as a service's or a scheduler's would: its console has no window, which
+    // would have to answer the end of the session too.
+    DWORD const flags = mode == L"held-key-pipe" ? CREATE_NO_WINDOW : 0;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, with_pipes, flags, nullptr, nullptr, &startup,
+                        &process)) {
         return fail("CreateProcess");
     }
     if (with_pipes) {
@@ -128,7 +134,7 @@ int main() {
         CloseHandle(err_write);
         CloseHandle(null_in);
     }
-    if (keys != INVALID_HANDLE_VALUE) {
+    if (keys != INVALID_HANDLE_VALUE && mode == L"key-pipe") {
         // The script whole, then the pipe's end: the reader is told with ERROR_BROKEN_PIPE.
         if (ConnectNamedPipe(keys, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
             DWORD written = 0;
@@ -144,6 +150,7 @@ int main() {
         err_reader = std::thread([&] { err = drained(err_read); });
     }
     WaitForSingleObject(process.hProcess, INFINITE);
+    if (mode == L"held-key-pipe") CloseHandle(keys);  // open, and silent, for as long as the program ran
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     if (with_pipes) {

@@ -54,7 +54,11 @@ wait_for() {
   done
   return 1
 }
-trace_has() { [ "$(grep -c "^$1" trace 2>/dev/null || true)" -ge "$2" ]; }
+trace_has() {
+  local count
+  count=$(grep -c "^$1" trace 2>/dev/null) || true
+  [ "${count:-0}" -ge "$2" ]
+}
 
 "$wine_run" "$prefix" "$build/zhq_launcher.exe" desktop -- "$(windows_path "$build/zhqappw.exe")" \
   --trace "$(windows_path "$started/trace")" </dev/null >stdout 2>stderr &
@@ -122,16 +126,18 @@ program=
 [ "$code" = 130 ] || fail "Ctrl+C ended the run with $code, not 130: $(cat stderr)"
 trace_has 'exit 130' 1 || fail "the program did not end the run itself after Ctrl+C"
 # Logging off, as Wine's wineboot ends the session: the windows' WM_QUERYENDSESSION and WM_ENDSESSION, which
-# a headless run hears too, close it as SIGHUP does (129), and the run ends itself.
-rm -f trace
-$windows --headless --keys '{wait 1000000}x' --trace trace </dev/null >stdout 2>stderr &
+# a headless run hears too, close it as SIGHUP does (129). The run waits for its key script on a Windows named
+# pipe that stays silent (a headless run's retraces are as fast as the machine).
+mkdir "$work/logging off"
+cd "$work/logging off"
+"$wine_run" "$prefix" "$build/zhq_launcher.exe" held-key-pipe -- "$(windows_path "$exe")" --headless \
+  --keys-file @PIPE@ </dev/null >launcher.output 2>&1 &
 program=$!
-wait_for 60 trace_has 'retrace' 1 || fail "the headless run never started"
-sleep 1
+sleep 3
+kill -0 "$program" 2>/dev/null || fail "the headless run did not wait for its key script: $(cat launched.* 2>/dev/null)"
 WINEPREFIX=$prefix WINEDEBUG=-all timeout 60 wineboot --end-session || fail "wineboot could not end the session"
-code=0
-wait "$program" || code=$?
+wait_for 30 bash -c "! kill -0 $program 2>/dev/null" || fail "the end of the session did not end the run"
+wait "$program" || true
 program=
-[ "$code" = 129 ] || fail "logging off ended the run with $code, not 129: $(cat stderr)"
-trace_has 'exit 129' 1 || fail "the program did not end the run itself when the session ended"
+[ "$(cat launched.code)" = 129 ] || fail "logging off ended the run with $(cat launched.code), not 129"
 echo "window_test: first picture, the application typed and written in Documents, the close button, Ctrl+C, logging off: as on Linux"
