@@ -202,9 +202,9 @@ private:
     std::string m_title = application_name;
     std::string m_notice;  // the window's own line over the picture (code page 437), until:
     Clock::time_point m_notice_until;
-    std::string m_start_notice;       // the folder cannot be written, until the user types
-    std::string m_failure_notice;     // the file could not be written, from then on
-    std::string m_shown_notice;       // the notice the window shows now
+    std::string m_start_notice;    // the folder cannot be written, until the user types
+    std::string m_failure_notice;  // the file could not be written, from then on
+    std::string m_shown_notice;  // the notice the window shows now
     bool m_destruction_told = false;  // another client destroyed the window: a close, said once
 };
 

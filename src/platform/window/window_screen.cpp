@@ -95,9 +95,9 @@ int opening_scale(WindowOptions const& options) {
     while (scale > 1 && (scale * window_unit_width > usable.w || scale * window_unit_height > usable.h)) --scale;
     if (scale < options.scale) {
         standard_error() << "zhqapp: --scale " << options.scale << " (" << options.scale * window_unit_width << "x"
-                         << options.scale * window_unit_height << ") does not fit on the desktop (" << usable.w << "x"
-                         << usable.h << "); opening at --scale " << scale << " (" << scale * window_unit_width << "x"
-                         << scale * window_unit_height << ")\n";
+                  << options.scale * window_unit_height << ") does not fit on the desktop (" << usable.w << "x"
+                  << usable.h << "); opening at --scale " << scale << " (" << scale * window_unit_width << "x"
+                  << scale * window_unit_height << ")\n";
     }
     return scale;
 }
@@ -163,9 +163,9 @@ WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_
     // After the painter: a renderer may have made the window again, without the hints given to the first.
     SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);
     watch_x_window();
-    if (SDL_Surface* icon =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(window_icon_pixels), window_icon_size,
-                                               window_icon_size, 32, window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(window_icon_pixels), window_icon_size, window_icon_size, 32,
+            window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetWindowIcon(m_window, icon);
         SDL_FreeSurface(icon);
     }
