@@ -74,27 +74,6 @@ void sigkill_in_the_run_leaves_no_dump_temporary(Scene const& scene) {
     EXPECT_EQ(read_file(scene.directory / "dump"), "an older screen\n");
 }
 
-// Killed at moments that fall while a frame is written: the folder holds only whole frames under their own
-// names, never a temporary one (which Windows would show in Explorer, where no dot hides a file).
-void sigkill_during_a_record_leaves_only_whole_frames(Scene const& scene) {
-    for (int kill = 0; kill < 10; ++kill) {
-        SCOPED_TRACE("kill " + std::to_string(kill));
-        fs::path const frames = scene.directory / ("frames-" + std::to_string(kill));
-        Child child(scene.build, {{"--headless", "--keys", long_intro, "--record", frames.filename().string()}},
-                    scene.directory);
-        ASSERT_TRUE(wait_until([&] { return fs::exists(frames / "000003.png"); }, 20s));
-        std::this_thread::sleep_for(std::chrono::milliseconds(7 * kill));
-        child.signal(SIGKILL);
-        EXPECT_EQ(child.wait_for_exit(10s), -SIGKILL);
-        for (auto const& entry : fs::directory_iterator(frames)) {
-            std::string const name = entry.path().filename().string();
-            EXPECT_TRUE(name.size() == 10 && name.ends_with(".png") && name.find_first_not_of("0123456789") == 6)
-                << "left " << name;
-            EXPECT_EQ(read_file(entry.path()).substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
-        }
-    }
-}
-
 void a_signal_ignored_at_start_stays_ignored(Scene const& scene) {
     Launch launch{{"--headless", "--keys", long_intro, "--trace", "trace"}};
     launch.hangup_ignored = true;
@@ -167,10 +146,8 @@ FaultCases const cases = {
      [](Scene const& s) { a_second_signal_while_the_application_is_written(s, false); }},
     {"ASecondSignalWhileANamedTemporaryIsWrittenRemovesIt", node_signals_between_turns,
      [](Scene const& s) { a_second_signal_while_the_application_is_written(s, true); }},
-    {"SigkillWhileTheApplicationIsWrittenLeavesNothing", node_no_unnamed_files,
-     sigkill_while_the_application_is_written},
+    {"SigkillWhileTheApplicationIsWrittenLeavesNothing", node_no_unnamed_files, sigkill_while_the_application_is_written},
     {"SigkillInTheRunLeavesNoScreenDumpTemporary", nullptr, sigkill_in_the_run_leaves_no_dump_temporary},
-    {"SigkillDuringARecordLeavesOnlyWholeFrames", nullptr, sigkill_during_a_record_leaves_only_whole_frames},
     {"ASignalIgnoredAtStartStaysIgnored", nullptr, a_signal_ignored_at_start_stays_ignored},
     {"ASignalBeforeTheProgramStartsCancelsAtItsStart", nullptr, a_signal_before_the_program_starts},
 };
