@@ -20,11 +20,8 @@ fi
 
 program_folders="src/control src/control/services src/graphics src/intro src/form"
 door=src/platform/pc.h
-# Files that still reach a system from shared code, until each is split into its systems' files.
-still_to_split="src/platform/window/window_backend.cpp"
 
-awk -v cmake_count=${#cmake_lists[@]} -v program_folders="$program_folders" -v door="$door" \
-    -v still_to_split="$still_to_split" '
+awk -v cmake_count=${#cmake_lists[@]} -v program_folders="$program_folders" -v door="$door" '
 function dir_of(path) { sub(/\/[^\/]*$/, "", path); return path }
 function exists(path,    line, status) {
     status = (getline line < path); close(path); return status >= 0
@@ -65,7 +62,7 @@ function is_system_file(path,    name) {
 }
 {
     if (!parsed) parse_all()
-    if (!(FILENAME in split_later)) {
+    {
         if (match($0, /^[ \t]*#[ \t]*include[ \t]*<(unistd|fcntl|poll|signal|pthread|dlfcn|dirent|termios|io|direct|share|windows|shellapi|shlobj|emscripten|SDL_syswm)\.h>/) ||
             match($0, /^[ \t]*#[ \t]*include[ \t]*<(sys|emscripten|X11)\/[^>]+>/)) {
             name = substr($0, RSTART, RLENGTH); sub(/^[^<]*/, "", name)
@@ -105,8 +102,6 @@ function is_system_file(path,    name) {
 }
 function parse_all(    file, d, text, call, words, n, i, j, name, visibility, f, t, allowed, a) {
     parsed = 1
-    n = split(still_to_split, words, /[ \n]+/)
-    for (i = 1; i <= n; ++i) split_later[words[i]] = 1
     n = split(program_folders, words, / /)
     for (i = 1; i <= n; ++i) program_folder[words[i]] = 1
     for (j = 1; j <= cmake_count; ++j) {

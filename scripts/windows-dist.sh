@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# What a Windows user downloads, from the Windows build: OUT/zhqapp-VERSION-windows-x64.zip (the exe, SDL2.dll,
-# README.txt, LICENSE.txt) and OUT/zhqapp-VERSION-setup.exe, a per-user installer made with NSIS. Both are
-# the same bytes every time from the same build: the files are stripped, dated at the release's changelog entry, and listed
-# in one order.
+# What a Windows user downloads, from the Windows build: OUT/zhqapp-VERSION-windows-x64.zip (zhqapp.exe for
+# the prompt, zhqappw.exe for the desktop, SDL2.dll, README.txt, LICENSE.txt) and OUT/zhqapp-VERSION-setup.exe,
+# a per-user installer made with NSIS. Both are the same bytes every time, from any tree of the same sources:
+# the files are stripped, dated at the release's changelog entry (or SOURCE_DATE_EPOCH), and listed in one
+# order.
 # usage: scripts/windows-dist.sh WINDOWS_BUILD OUT
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,8 +18,9 @@ epoch=$SOURCE_DATE_EPOCH
 stage=$out/zhqapp-$version-windows-x64
 rm -rf "$stage"
 mkdir -p "$stage"
-x86_64-w64-mingw32-strip -o "$stage/zhqapp.exe" "$build_dir/zhqapp.exe"
-cp "$build_dir/SDL2.dll" "$stage/"
+for file in zhqapp.exe zhqappw.exe SDL2.dll; do
+  x86_64-w64-mingw32-strip -o "$stage/$file" "$build_dir/$file"
+done
 # Text files with Windows' line ends, for Notepad.
 sed 's/$/\r/' "$source_dir/share/windows/README.txt" >"$stage/README.txt"
 sed 's/$/\r/' "$source_dir/LICENSE" >"$stage/LICENSE.txt"

@@ -17,11 +17,16 @@ version_of() { dpkg-query -W -f='${Version}\n' "$1:$(dpkg --print-architecture)"
 sdl2_version=$(version_of libsdl2-dev)
 zlib_version=$(version_of zlib1g-dev)
 png_version=$(version_of libpng-dev)
-stamp=$prefix/.built-sdl2-$sdl2_version-zlib-$zlib_version-png-$png_version
+# The stamp names this script's own text too: a changed recipe builds them again.
+recipe=$(sha256sum "$0" | cut -c1-12)
+stamp=$prefix/.built-sdl2-$sdl2_version-zlib-$zlib_version-png-$png_version-$recipe
 [ -f "$stamp" ] && exit 0
 
-work=$prefix.work
-rm -rf "$work" "$prefix"
+# The sources are built in a folder of their own whose path holds no space, which the compiler's path
+# mapping below could not take.
+work=$(mktemp -d "${TMPDIR:-/tmp}/windows-libraries.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+rm -rf "$prefix"
 mkdir -p "$prefix" "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
 
 # The deb-src twin of each Debian archive the system uses (Debian 12 writes them in deb822 form; a one-line
@@ -67,7 +72,12 @@ cmake_build() {  # cmake_build NAME SOURCE OPTIONS...
 }
 cmake_build libpng "$png_source" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-cmake_build sdl2 "$sdl2_source" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
+# SDL2.dll the same bytes from any tree: its source paths (in SDL's assertion and log strings) mapped to one
+# name, no link time in its header, and stripped.
+cmake_build sdl2 "$sdl2_source" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
+  -DCMAKE_C_FLAGS="-ffile-prefix-map=$sdl2_source=sdl2 -ffile-prefix-map=$work=work" \
+  -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp
+SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip "$prefix/bin/SDL2.dll"
 
 touch "$stamp"
 rm -rf "$work"

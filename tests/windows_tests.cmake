@@ -42,3 +42,12 @@ set(not_on_windows
   ScreenDumpFile.IsWrittenWhenTheRunEndsByWhatHasTheName)
 list(JOIN not_on_windows : not_on_windows)
 gtest_discover_tests(zhq_unit_tests DISCOVERY_TIMEOUT 120 TEST_FILTER -${not_on_windows} PROPERTIES LABELS unit)
+
+# The windowed program that starts zhqapp.exe as Windows programs do (tests/windows/launcher_test.sh).
+add_executable(zhq_launcher windows/launcher.cpp)
+target_link_options(zhq_launcher PRIVATE -Wl,--subsystem,windows)
+target_link_libraries(zhq_launcher PRIVATE shell32)
+set_target_properties(zhq_launcher PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_executable(zhq_console_launcher windows/launcher.cpp)
+target_link_libraries(zhq_console_launcher PRIVATE shell32)
+set_target_properties(zhq_console_launcher PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

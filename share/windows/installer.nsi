@@ -33,16 +33,18 @@ UninstPage instfiles
 Section
   SetOutPath "$INSTDIR"
   File "${STAGE}\zhqapp.exe"
+  File "${STAGE}\zhqappw.exe"
   File "${STAGE}\SDL2.dll"
   File "${STAGE}\README.txt"
   File "${STAGE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
-  ; Started from the Start menu, the program puts the application file in the user's Documents folder.
-  CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\zhqapp.exe" "" "$INSTDIR\zhqapp.exe" 0
+  ; The windowed program, which opens no console: started from the Start menu, it puts the application file
+  ; in the user's Documents folder.
+  CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\zhqappw.exe" "" "$INSTDIR\zhqappw.exe" 0
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "ZHQ"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\zhqapp.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\zhqappw.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
@@ -54,6 +56,7 @@ SectionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\${NAME}.lnk"
   Delete "$INSTDIR\zhqapp.exe"
+  Delete "$INSTDIR\zhqappw.exe"
   Delete "$INSTDIR\SDL2.dll"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # zhqapp.exe under Wine against the native zhqapp, case by case: the same exit code, standard output, standard
 # error and files written, for the command line's answers, its refusals and whole runs, a key file read from a
-# pipe (a FIFO: under Wine /dev/stdin reads as empty), in a folder named outside ASCII too. Skips (77) when the Windows build is not there.
+# pipe (a FIFO: under Wine /dev/stdin reads as empty), in a folder named outside ASCII too. (--help says what
+# Windows has, and launcher_test.sh reads it.) Skips (77) when the Windows build is not there.
 # usage: tests/windows/command_line_test.sh NATIVE_ZHQAPP "WINDOWS COMMAND"   (absolute paths)
 set -euo pipefail
 native=$1
@@ -17,7 +18,6 @@ wide_folder='Façade~Über-Ångström'
 # spaces; a ~ in an argument is a space.
 cases=(
   "version||--version"
-  "help||--help"
   "unknown option||--bogus"
   "keys without headless||--keys x"
   "scale out of range||--scale 0"
@@ -25,7 +25,7 @@ cases=(
   "bad key script||--headless --keys {nope}"
   "key file missing||--headless --keys-file absent.keys"
   "key file is a folder|mkdir folder.keys|--headless --keys-file folder.keys"
-  "key file from a pipe|mkfifo keys.fifo; (printf '%s' '${application//\~/ }' >keys.fifo; rm keys.fifo) &|--headless --keys-file keys.fifo"
+  "key file from a pipe|mkfifo keys.fifo; (timeout 60 sh -c 'printf \"%s\" \"\$0\" >keys.fifo' '${application//\~/ }'; rm keys.fifo) &|--headless --keys-file keys.fifo"
   "whole application||--headless --keys $application --trace trace --screen-dump screen"
   "application file read-only|touch zhq96-AB.app; chmod a-w zhq96-AB.app|--headless --keys $application"
   "trace in a missing folder||--headless --keys x --trace missing/trace"
@@ -45,7 +45,8 @@ run_case() {  # run_case SIDE COMMAND PREPARE ARGUMENTS: the run's outcome in $s
   mkdir -p "$folder" "$scratch/$side"
   (cd "$folder" && eval "$prepare")
   local code=0
-  (cd "$folder" && $command "$@" </dev/null >"$scratch/$side/stdout" 2>"$scratch/$side/stderr") || code=$?
+  # A program that never opens a FIFO's other end, or never ends, fails the case instead of holding the test.
+  (cd "$folder" && timeout 120 $command "$@" </dev/null >"$scratch/$side/stdout" 2>"$scratch/$side/stderr") || code=$?
   echo "$code" >"$scratch/$side/exit-code"
   [ "$side" = native ] || sed -i 's|Z:\\|/|g; s|\\|/|g' "$scratch/$side/stderr"
   chmod -R u+w "$scratch/run"

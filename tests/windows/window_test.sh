@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# zhqapp.exe's window under Wine, on an Xvfb display of its own: its first picture shows, a whole application
-# typed with xdotool is written, and the close button (Alt+F4, the same close command for Windows) ends the
-# program once it has ended; Ctrl+C during the intro ends the run with 130. The trace says when the program waits for what. Skips (77), saying why, where
-# the Windows build or a tool is missing.
-# usage: tests/windows/window_test.sh "WINDOWS COMMAND"
+# zhqapp.exe's window under Wine, on an Xvfb display of its own. zhqappw.exe, started as the Start menu starts
+# it (no console, no stream), with the user's Documents in a folder named outside ASCII: its first picture
+# shows, a whole application typed with xdotool is written in Documents, the title names it there, and the
+# close button (Alt+F4, the same close command for Windows) ends the program once it has ended. zhqapp.exe,
+# started in a folder named outside ASCII: Ctrl+C during the intro ends the run with 130, and the end of the
+# session a headless run with 129. The trace says when the program waits for what. Skips (77), saying why,
+# where the Windows build or a tool is missing.
+# usage: tests/windows/window_test.sh "WINE-RUN PREFIX ZHQAPP.EXE"
 set -euo pipefail
 windows=$1
-[ -f "${windows##* }" ] || { echo "no zhqapp.exe at ${windows##* }: the Windows build did not run"; exit 77; }
+read -r wine_run prefix exe <<<"$windows"
+build=$(dirname "$exe")
+[ -f "$exe" ] || { echo "no zhqapp.exe at $exe: the Windows build did not run"; exit 77; }
+[ -f "$build/zhq_launcher.exe" ] || { echo "no zhq_launcher.exe in $build: the Windows build did not run"; exit 77; }
 for tool in xvfb-run xdotool import convert; do
   command -v "$tool" >/dev/null 2>&1 || { echo "no $tool: scripts/setup.sh installs it"; exit 77; }
 done
@@ -17,8 +23,20 @@ fi
 
 work=$(mktemp -d)
 program=
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
+# The user's Documents folder, as Windows finds it: this prefix's own again when the test ends.
+shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+set_documents() {
+  WINEPREFIX=$prefix WINEDEBUG=-all wine reg add "$shell_folders" /v Personal /t REG_EXPAND_SZ /d "$1" /f >/dev/null
+}
+trap '[ -n "$program" ] && kill "$program" 2>/dev/null; set_documents "%USERPROFILE%\Documents" || true
+  rm -rf "$work"' EXIT
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+documents="$work/Dökumente Ünïcode ½"
+started="$work/Façade Über-Ångström ½"
+mkdir "$documents" "$started"
+"$wine_run" "$prefix" cmd /c exit  # the prefix made, before its registry is written
+set_documents "$(windows_path "$documents")"
+cd "$started"
 
 fail() {
   echo "window_test: $*" >&2
@@ -36,9 +54,14 @@ wait_for() {
   done
   return 1
 }
-trace_has() { [ "$(grep -c "^$1" trace 2>/dev/null || true)" -ge "$2" ]; }
+trace_has() {
+  local count
+  count=$(grep -c "^$1" trace 2>/dev/null) || true
+  [ "${count:-0}" -ge "$2" ]
+}
 
-$windows --trace trace </dev/null >stdout 2>stderr &
+"$wine_run" "$prefix" "$build/zhq_launcher.exe" desktop -- "$(windows_path "$build/zhqappw.exe")" \
+  --trace "$(windows_path "$started/trace")" </dev/null >stdout 2>stderr &
 program=$!
 # Searched again and again rather than with --sync: a window of Wine's own that goes while xdotool looks at it
 # ends that search with an X error.
@@ -70,15 +93,17 @@ xdotool key --delay 50 x
 wait_for 30 trace_has 'exit ' 1 || fail "the program did not end after the closing line"
 sleep 1
 kill -0 "$program" 2>/dev/null || fail "the window did not keep the last screen"
+title=$(xdotool getwindowname "$window" 2>/dev/null || true)
+[[ $title == *"Dökumente Ünïcode ½\zhq96-AB.app"* ]] || fail "the title does not name the file in Documents: $title"
 xdotool key alt+F4
 
-code=0
 wait_for 30 bash -c "! kill -0 $program 2>/dev/null" || fail "the close button did not close the window"
-wait "$program" || code=$?
+wait "$program" || fail "the launcher failed: $(cat stderr launched.code)"
 program=
-[ "$code" = 0 ] || fail "exit code $code: $(cat stderr)"
+[ "$(cat launched.code)" = 0 ] || fail "exit code $(cat launched.code)"
+[ ! -e zhq96-AB.app ] || fail "started as from the Start menu, the program wrote where it was started"
 for line in " NiCK: tester" " NaME: Real Name" "EMaiL: me@example.org" "  aGE: 27" "Qualifications:"; do
-  grep -q "^$line"$'\r'"\$" zhq96-AB.app || fail "the application lacks \"$line\""
+  grep -q "^$line"$'\r'"\$" "$documents/zhq96-AB.app" || fail "the application in Documents lacks \"$line\""
 done
 
 # Ctrl+C: Wine hands the console's control handler a SIGINT as Windows' CTRL_C_EVENT. The intro is cancelled
@@ -100,4 +125,19 @@ wait "$program" || code=$?
 program=
 [ "$code" = 130 ] || fail "Ctrl+C ended the run with $code, not 130: $(cat stderr)"
 trace_has 'exit 130' 1 || fail "the program did not end the run itself after Ctrl+C"
-echo "window_test: first picture, the application typed and written, the close button, Ctrl+C: as on Linux"
+# Logging off, as Wine's wineboot ends the session: the windows' WM_QUERYENDSESSION and WM_ENDSESSION, which
+# a headless run hears too, close it as SIGHUP does (129). The run waits for its key script on a Windows named
+# pipe that stays silent (a headless run's retraces are as fast as the machine).
+mkdir "$work/logging off"
+cd "$work/logging off"
+"$wine_run" "$prefix" "$build/zhq_launcher.exe" held-key-pipe -- "$(windows_path "$exe")" --headless \
+  --keys-file @PIPE@ </dev/null >launcher.output 2>&1 &
+program=$!
+sleep 3
+kill -0 "$program" 2>/dev/null || fail "the headless run did not wait for its key script: $(cat launched.* 2>/dev/null)"
+WINEPREFIX=$prefix WINEDEBUG=-all timeout 60 wineboot --end-session || fail "wineboot could not end the session"
+wait_for 30 bash -c "! kill -0 $program 2>/dev/null" || fail "the end of the session did not end the run"
+wait "$program" || true
+program=
+[ "$(cat launched.code)" = 129 ] || fail "logging off ended the run with $(cat launched.code), not 129"
+echo "window_test: first picture, the application typed and written in Documents, the close button, Ctrl+C, logging off: as on Linux"

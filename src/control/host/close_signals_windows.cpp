@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "control/host/session_end_windows.h"
 #include "platform/close_event_windows.h"
 #include "platform/machine.h"
 #include "platform/outputs/named_temporary.h"
@@ -36,11 +37,15 @@ BOOL WINAPI on_console_event(DWORD event) {
     return TRUE;
 }
 
+// The user logging off or the system shutting down, as the window's messages say it: the close of SIGHUP.
+void on_session_end() { request_close(as_sighup); }
+
 }  // namespace
 
 void catch_close_signals() {
     close_event_handle();  // made on this, the main thread, before any console event can raise it
     SetConsoleCtrlHandler(on_console_event, TRUE);
+    hear_session_end(on_session_end);
 }
 
 // The console's handler runs on a thread of its own, never on one that a library started.

@@ -41,6 +41,12 @@ bool open_closed_standard_descriptors();
 std::vector<std::string> command_line_arguments(int argc, char** argv);
 
 // Started from the desktop rather than a prompt, the current folder becomes the one where the user looks for
-// the file (Windows: Documents, and the console the program was given goes). Nothing on POSIX, whose desktop
-// entry starts it in the home directory.
-void settle_where_the_user_looks();
+// the file (Windows: Documents, and a console the program was given goes). A headless run, or one whose
+// standard streams go to a file or a pipe, never counts as started from the desktop. Nothing on POSIX, whose
+// desktop entry starts it in the home directory.
+void settle_where_the_user_looks(bool headless);
+
+// What --help says of the exit codes of an interruption, and of where the application is written, as this
+// system has them.
+char const* interrupted_exit_codes_help();
+char const* application_place_help();

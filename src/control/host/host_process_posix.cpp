@@ -22,4 +22,10 @@ bool open_closed_standard_descriptors() {
 
 std::vector<std::string> command_line_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
-void settle_where_the_user_looks() {}
+void settle_where_the_user_looks(bool) {}
+
+char const* interrupted_exit_codes_help() { return "Interrupted by signal N (130 for SIGINT, 143 for SIGTERM)"; }
+
+char const* application_place_help() {
+    return "The application, zhq96-XY.app after your initials, is written in the current\ndirectory.";
+}

@@ -88,16 +88,17 @@ std::string help_footer() {
     return help_rows("Window keys", {{"F11, Alt+Enter", "Full screen, or back to the window"},
                                      {"F12", "Save the picture as zhqapp-NNNN.png, in the current\ndirectory"},
                                      {"any key", "Once the program has ended: close the window"},
-                                     {"close button", "Cancel the application, as Esc does; once it is\n"
-                                                      "written, end at once"}}) +
+                                     {"close button",
+                                      "Cancel the application, as Esc does; once it is\n"
+                                      "written, end at once"}}) +
            "\n" +
            help_rows("Exit codes", {{"0", "The application was written, or cancelled"},
                                     {"1", "Not enough memory, or the file could not be written"},
                                     {"2", "A bad option or key script, or no window to open"},
                                     {"3", "A headless run's key script ran out while it waited"},
                                     {"4", "An output such as a recorded frame could not be written"},
-                                    {"128+N", "Interrupted by signal N (130 for SIGINT, 143 for SIGTERM)"}}) +
-           "\nThe application, zhq96-XY.app after your initials, is written in the current\ndirectory.";
+                                    {"128+N", interrupted_exit_codes_help()}}) +
+           "\n" + application_place_help();
 }
 
 // The command line as the user would have typed it at a prompt: the program's name, then its arguments.
@@ -177,7 +178,6 @@ int run(Options const& options) {
 }
 
 int run_command_line(int argc, char** argv) {
-    settle_where_the_user_looks();
     catch_close_signals();
     if (!open_closed_standard_descriptors()) {
         standard_error() << "zhqapp: cannot open /dev/null for the closed standard descriptors: "
@@ -253,6 +253,7 @@ int run_command_line(int argc, char** argv) {
         return usage_error;
     }
 
+    settle_where_the_user_looks(options.headless);
     try {
         return run(options);
     } catch (KeyScriptError const& error) {

@@ -19,6 +19,11 @@ int write_refusal(std::filesystem::path const& path);
 // 0 when a new file can be made in the directory; otherwise the errno that says why not (ENOTDIR for a file).
 int creation_refusal(std::filesystem::path const& directory);
 
+// 0 when the system allows a file of this name; otherwise EINVAL. POSIX allows every name a path can hold;
+// Windows refuses control characters and <>:"|?* in a name, and a name that ends in a dot or a space, which it
+// would write without them, under another name.
+int name_refusal(std::filesystem::path const& path);
+
 // Opens the file to write it from the start, made or emptied. A FIFO without a reader is waited for a little at
 // a time, so that a close asked for ends the wait whenever it comes; EINTR then. -1 with errno on failure.
 int open_for_writing(std::filesystem::path const& path);

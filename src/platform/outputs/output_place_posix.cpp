@@ -30,6 +30,8 @@ int creation_refusal(std::filesystem::path const& directory) {
     return access(directory.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
+int name_refusal(std::filesystem::path const&) { return 0; }
+
 int open_for_writing(std::filesystem::path const& path) {
     for (;;) {
         int const descriptor =

@@ -15,6 +15,7 @@ RunEndFile::RunEndFile(std::filesystem::path path, std::string what)
     : m_path(std::move(path)), m_what(std::move(what)) {
     if (m_path.empty()) fail(std::strerror(ENOENT));
     if (has_too_long_a_name(m_path)) fail(std::strerror(ENAMETOOLONG));
+    if (int const refusal = name_refusal(m_path)) fail(std::strerror(refusal));
     OutputPlace const place = output_place(m_path);
     if (place == OutputPlace::directory) fail(std::strerror(EISDIR));
     m_in_place = place == OutputPlace::device;

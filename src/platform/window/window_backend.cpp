@@ -1,10 +1,8 @@
 #include "platform/window/window_backend.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_session.h"
 #include "platform/interactive/interactive_backend.h"
+#include "platform/outputs/output_place.h"
 #include "platform/outputs/screenshot.h"
 #include "platform/outputs/standard_streams.h"
 #include "platform/path_text.h"
@@ -33,11 +32,13 @@ constexpr char const* application_name = "ZHQ Application";
 // How long the window's notice of a screenshot stays over the picture.
 constexpr std::chrono::milliseconds notice_time{2500};
 
-std::string working_directory() {
+std::filesystem::path working_folder() {
     std::error_code error;
     std::filesystem::path const directory = std::filesystem::current_path(error);
-    return error ? std::string() : path_text(directory);
+    return error ? std::filesystem::path() : directory;
 }
+
+std::string working_directory() { return path_text(working_folder()); }
 
 std::int64_t nanoseconds_of(Clock::time_point time) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
@@ -53,11 +54,12 @@ std::string home_folder() {
 // Started from a desktop's menu, standard error goes where nobody reads it: when the application cannot be
 // saved in the folder it will land in, the window says so before anything is typed. Empty when it can.
 std::string unwritable_folder_notice() {
-    std::string const folder = working_directory();
-    if (folder.empty() || access(folder.c_str(), W_OK) == 0) return {};
+    std::filesystem::path const folder = working_folder();
+    if (folder.empty()) return {};
+    int const refusal = creation_refusal(folder);
+    if (refusal == 0) return {};
     return utf8_to_cp437("The application cannot be saved in " +
-                         window_path(path_from_home(path_from_text(folder), home_folder())) + ": " +
-                         std::strerror(errno));
+                         window_path(path_from_home(folder, home_folder())) + ": " + std::strerror(refusal));
 }
 
 // The window's event source and painter over the interactive core.

@@ -21,8 +21,18 @@ namespace {
 constexpr int window_unit_width = 320;
 constexpr int window_unit_height = 240;
 
-[[noreturn]] void unavailable(std::string const& what) {
-    throw WindowUnavailable(what + " (" + SDL_GetError() + "); zhqapp --headless runs without a window");
+[[noreturn]] void unavailable(std::string const& what, std::string reason) {
+    if (reason.empty()) reason = "the system gave no reason";
+    throw WindowUnavailable(what + " (" + reason + "); zhqapp --headless runs without a window");
+}
+
+[[noreturn]] void unavailable(std::string const& what) { unavailable(what, SDL_GetError()); }
+
+// SDL_Quit forgets SDL's last error: it is taken first.
+[[noreturn]] void unavailable_after_quit(std::string const& what) {
+    std::string const reason = SDL_GetError();
+    SDL_Quit();
+    unavailable(what, reason);
 }
 
 // X hands a window's title to the window manager in the locale's character set: the user's, or UTF-8 where the
@@ -157,15 +167,11 @@ WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_
     if (m_fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * window_unit_width,
                                 scale * window_unit_height, flags);
-    if (!m_window) {
-        SDL_Quit();
-        unavailable("SDL cannot open it");
-    }
+    if (!m_window) unavailable_after_quit("SDL cannot open it");
     m_painter = make_painter(m_window);
     if (!m_painter) {
         SDL_DestroyWindow(m_window);
-        SDL_Quit();
-        unavailable("SDL cannot draw into it");
+        unavailable_after_quit("SDL cannot draw into it");
     }
     // After the painter: a renderer may have made the window again, without the hints given to the first.
     SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);

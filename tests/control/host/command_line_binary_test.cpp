@@ -97,6 +97,7 @@ TEST(CommandLine, WithoutADisplayNoWindowOpensWhateverTheDriverVariableSays) {
         EXPECT_EQ(program.wait_for_exit(std::chrono::seconds(20)), 2) << "a window opened where none can be seen";
         std::string const error = program.standard_error();
         EXPECT_TRUE(error.starts_with("zhqapp: cannot open a window: ")) << error;
+        EXPECT_EQ(error.find("()"), std::string::npos) << "a reason that says nothing: " << error;
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     }
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -133,4 +134,29 @@ TEST(NamedTemporaryWindows, TheHandlerWaitsForTheNamingStepBeforeItRemovesTheFil
             std::exit(fs::exists(temporary) ? 4 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Ended outright while the file is written (Task Manager's End task), the process leaves nothing in the folder
+// but what had the name. The death test's process runs the test again from its start: the folder has a name of
+// its own, the same in both processes, and is made afresh in each before the file is.
+TEST(ReplacingFileWindows, TemporaryGoesWhenTheProcessIsEndedOutright) {
+    for (bool const older_file : {false, true}) {
+        SCOPED_TRACE(older_file ? "an older file at the name" : "nothing at the name");
+        fs::path const directory = fs::temp_directory_path() / "zhq-replacing-file-ended-outright";
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        if (older_file) std::ofstream(directory / "000001.png") << "older";
+        EXPECT_EXIT(
+            {
+                ReplacingFile file(directory / "000001.png");
+                file.write("half a frame");
+                TerminateProcess(GetCurrentProcess(), 9);
+            },
+            ::testing::ExitedWithCode(9), "");
+        EXPECT_EQ(entries_in(directory), older_file ? 1 : 0);
+        if (older_file) {
+            EXPECT_EQ(read_file(directory / "000001.png"), "older");
+        }
+        fs::remove_all(directory);
+    }
 }
