@@ -96,7 +96,7 @@ test: check
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 	$(MAKE) --no-print-directory aarch64
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE unit
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'web|windows'
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'web|wine'
 
 # make test on a bare Debian 12 root made with debootstrap, from the committed HEAD: long, so not part of test.
 # Needs root; skipped (exit 77) where no root can be made.
