@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         for (ScriptedKey const& key : keys) {
             if (key.delay < 0) std::abort();
         }
-    } catch (KeyScriptError const&) {
-    }
+    } catch (KeyScriptError const&) {}
     return 0;
 }

@@ -28,9 +28,9 @@ void melt_inner_row(std::uint8_t* frame, int y, int first, int last) {
     std::uint8_t const* below = frame + frame_width * (y + 1);
     auto const value = [](std::uint8_t const* line, int x) { return static_cast<std::int8_t>(line[x]); };
     for (int x = first; x <= last; ++x) {
-        others[x] = static_cast<std::int16_t>(value(above, x - 1) + value(above, x) + value(above, x + 1) +
-                                              value(row, x + 1) + value(below, x - 1) + value(below, x) +
-                                              value(below, x + 1));
+        others[x] =
+            static_cast<std::int16_t>(value(above, x - 1) + value(above, x) + value(above, x + 1) + value(row, x + 1) +
+                                      value(below, x - 1) + value(below, x) + value(below, x + 1));
     }
     int left = value(row, first - 1);
     for (int x = first; x <= last; ++x) {

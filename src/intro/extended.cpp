@@ -51,5 +51,3 @@ Extended operator/(Extended dividend, Extended divisor) {
     auto const [quotient, remainder] = divide_wide(high, low, divisor.m_significand);
     return Extended::rounded_quotient(negative, quotient, remainder, divisor.m_significand, exponent);
 }
-
-

@@ -112,8 +112,7 @@ private:
     }
 
     // significand * 2^exponent, or the next value up; only all ones rounded up reaches the next binade.
-    static constexpr Extended rounded_up_if(bool negative, std::uint64_t significand, bool up,
-                                            std::int32_t exponent) {
+    static constexpr Extended rounded_up_if(bool negative, std::uint64_t significand, bool up, std::int32_t exponent) {
         significand += up ? 1 : 0;
         if (significand == 0) return normalized(negative, top_bit, exponent + 1);
         return normalized(negative, significand, exponent);

@@ -30,8 +30,8 @@ public:
     virtual void present(Machine const& machine) = 0;           // after a show, a mode set or a text-memory write
     virtual void wait_for_retrace(Machine const& machine) = 0;  // returns at the start of the next retrace
     virtual KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) = 0;
-    virtual void write_stdout(std::string_view utf8) = 0;       // DOS output, decoded for the user's terminal
-    virtual void file_written(std::string const& path) = 0;      // the application file is complete: its full path
+    virtual void write_stdout(std::string_view utf8) = 0;    // DOS output, decoded for the user's terminal
+    virtual void file_written(std::string const& path) = 0;  // the application file is complete: its full path
     // The application file could not be written: the line said on standard error (which file, and why), for a
     // back-end whose user may not see standard error.
     virtual void file_refused(std::string const&) {}

@@ -9,7 +9,7 @@
 
 // A key going down, described without the window system's names.
 enum class KeyKind {
-    enter,     // Enter and keypad Enter
+    enter,  // Enter and keypad Enter
     backspace,
     escape,
     tab,

@@ -27,9 +27,8 @@ Dac vga_256_palette() {
     for (int i = 0; i < 16; ++i) dac[16 + i] = {greys[i], greys[i], greys[i]};
 
     constexpr std::uint8_t levels[9][5] = {
-        {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-        {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-        {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
+        {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63}, {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28},
+        {20, 22, 24, 26, 28}, {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
     };
     // Steps of the wheel as level indices (red, green, blue): blue, magenta, red, yellow, green, cyan.
     constexpr std::uint8_t wheel[24][3] = {
@@ -48,6 +47,4 @@ Dac vga_256_palette() {
 
 }  // namespace
 
-Dac default_palette(std::uint8_t mode) {
-    return mode == graphics_mode ? vga_256_palette() : ega_palette();
-}
+Dac default_palette(std::uint8_t mode) { return mode == graphics_mode ? vga_256_palette() : ega_palette(); }

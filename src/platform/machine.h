@@ -21,13 +21,13 @@ inline constexpr int keys_ran_out_exit_code = 3;
 
 // Where the machine writes what it does, besides the back-end; each may be absent.
 struct MachineOutputs {
-    std::ostream* trace = nullptr;        // one line per machine event
-    PictureOutput* pictures = nullptr;    // each shown picture
-    std::ostream* messages = nullptr;     // the port's own one-line messages; standard error when absent
+    std::ostream* trace = nullptr;            // one line per machine event
+    PictureOutput* pictures = nullptr;        // each shown picture
+    std::ostream* messages = nullptr;         // the port's own one-line messages; standard error when absent
     ScreenDumpOutput* screen_dump = nullptr;  // the text screen as the run leaves it, however it ends
-    DosDisk* disk = nullptr;              // where the program's own file goes; without one it cannot be created
-    KeyOutput* keys = nullptr;            // each key the program was handed and each close, with their moments
-    AnimationOutput* capture = nullptr;   // the shown pictures with their moments
+    DosDisk* disk = nullptr;                  // where the program's own file goes; without one it cannot be created
+    KeyOutput* keys = nullptr;                // each key the program was handed and each close, with their moments
+    AnimationOutput* capture = nullptr;       // the shown pictures with their moments
 };
 
 // Puts a fresh machine (the 80x25 text screen blank but for the back-end's text before the run, the cursor

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-inline constexpr std::uint8_t text_mode = 0x03;      // 80x25 colour text at B800
-inline constexpr std::uint8_t graphics_mode = 0x13;  // 320x200, 256 colours at A000
-inline constexpr std::size_t picture_bytes = 64000;  // mode 0x13: pixel (x, y) at byte 320*y + x
+inline constexpr std::uint8_t text_mode = 0x03;         // 80x25 colour text at B800
+inline constexpr std::uint8_t graphics_mode = 0x13;     // 320x200, 256 colours at A000
+inline constexpr std::size_t picture_bytes = 64000;     // mode 0x13: pixel (x, y) at byte 320*y + x
 inline constexpr std::size_t text_screen_bytes = 4000;  // mode 3: 80x25 cells of (character, attribute)
-inline constexpr std::size_t glyph_bytes = 14;        // one 8x14 glyph: 14 rows, bit 7 leftmost
+inline constexpr std::size_t glyph_bytes = 14;          // one 8x14 glyph: 14 rows, bit 7 leftmost
 
 // Sets the mode; this clears the screen, homes the cursor and loads the mode's default palette.
 void set_video_mode(std::uint8_t mode);

@@ -9,9 +9,7 @@ namespace {
 int cursor_row(Machine const& m) { return m.cursor >> 8; }
 int cursor_column(Machine const& m) { return m.cursor & 0xFF; }
 
-void move_cursor(Machine& m, int row, int column) {
-    m.cursor = static_cast<std::uint16_t>(row << 8 | column);
-}
+void move_cursor(Machine& m, int row, int column) { m.cursor = static_cast<std::uint16_t>(row << 8 | column); }
 
 void scroll_up(Machine& m) {
     constexpr int row_bytes = 2 * text_columns;
@@ -58,9 +56,7 @@ void teletype(Machine& m, std::string_view text) {
             if (cursor_column(m) > 0) move_cursor(m, cursor_row(m), cursor_column(m) - 1);
             break;
         case '\a': break;
-        case '\t':
-            do {
-                put_character(m, ' ');
+        case '\t': do { put_character(m, ' ');
             } while (cursor_column(m) % 8 != 0);
             break;
         default: put_character(m, static_cast<std::uint8_t>(c)); break;

@@ -99,7 +99,11 @@ TEST_F(ApplicationFileTest, LongAnswersAreWrittenInPiecesOf40) {
         {"details of 45 characters", "Y", forty + "EFGHI", "", {"Details: " + forty, "         EFGHI"}, {}},
         {"details of exactly 40", "Y", forty, "", {"Details: " + forty, "         "}, {}},
         {"qualifications of 41", "N", "", forty + "!", {}, {"     " + forty, "     !"}},
-        {"qualifications that end in the fourth piece", "N", "", forty + forty + forty + "x y ", {},
+        {"qualifications that end in the fourth piece",
+         "N",
+         "",
+         forty + forty + forty + "x y ",
+         {},
          {"     " + forty, "     " + forty, "     " + forty, "     x y "}},
     };
     for (Case const& c : cases) {

@@ -49,15 +49,15 @@ struct ApplicationCase {
 };
 
 ApplicationCase const application_cases[] = {
-    {"with experience, full details and qualifications, lower-case initials", full_application_keys,
-     "zhq96-AB.app", false},
+    {"with experience, full details and qualifications, lower-case initials", full_application_keys, "zhq96-AB.app",
+     false},
     {"without experience; Esc as the closing key",
      "Q-Ball{Enter}Q{Enter}n{Enter}Quinn Noor{Enter}qn@example.net{Enter}123{Enter}m{Enter}F{Enter}n{Enter}"
      "I can trade fast and I know people who sell a lot.{Enter}{Esc}",
      "zhq96-QN.app", false},
     {"empty answers wherever the form takes them, over an older file",
-     "{Enter}{Enter}e{Enter}e{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}a{Enter}{Enter}n{Enter}{Enter} ",
-     "zhq96-EE.app", true},
+     "{Enter}{Enter}e{Enter}e{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}a{Enter}{Enter}n{Enter}{Enter} ", "zhq96-EE.app",
+     true},
 };
 
 TEST(ApplicationRun, TheFormWritesTheApplicationFile) {
@@ -108,8 +108,8 @@ TEST(ApplicationRun, AnApplicationThatCannotBeWrittenEndsWithCode1AndLeavesWhatH
         FinishedRun const run = run_with_keys(full_application_keys, directory);
 
         EXPECT_EQ(run.exit_code, 1) << run.standard_error;
-        EXPECT_TRUE(run.standard_output.ends_with(
-            "\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
+        EXPECT_TRUE(
+            run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
         EXPECT_EQ(run.screen_dump,
                   screen_dump_with({"", "App could not be created!", "Check HD space and write-protect tabs."}));
         EXPECT_EQ(entries_of(directory), before);

@@ -16,21 +16,25 @@ namespace {
 TEST(ApplicationRun, EveryFieldKeepsAsManyCharactersAsItHoldsAndTheLastOneTyped) {
     std::string const details[] = {"Ran a board for two years and couriered ",
                                    "for three groups; modem 28.8k, 3 nets & ", "more!"};
-    std::string const qualifications[] = {
-        "I answer mail on time, keep my word and ", "never miss a meeting of the group. I can",
-        " trade fast, I know people who sell a lo", "t, and I have run a two-node board for y",
-        "ears. I have couriered for three groups ", "since 1994, and I know the scene well. T",
-        "hat is why I should be a member of ZHQ: ", "I will work hard for it, you have my wor",
-        "d on that."};
-    std::string keys = "x"
-                       "abcdefghijklmnopqrstuvwxyz{Enter}"   // nick: 26 keys into 22 positions
-                       "pq{Enter}rs{Enter}"                  // the initials
-                       "Real Name Typed Past Its End{Enter}"  // 28 into 22
-                       "someone@example.invalid.org{Enter}"   // 27 into 22
-                       "1234{Enter}"                          // age: 4 into 2
-                       "mf{Enter}"                            // sex
-                       "ab{Enter}"                            // position
-                       "ny{Enter}";                           // experience
+    std::string const qualifications[] = {"I answer mail on time, keep my word and ",
+                                          "never miss a meeting of the group. I can",
+                                          " trade fast, I know people who sell a lo",
+                                          "t, and I have run a two-node board for y",
+                                          "ears. I have couriered for three groups ",
+                                          "since 1994, and I know the scene well. T",
+                                          "hat is why I should be a member of ZHQ: ",
+                                          "I will work hard for it, you have my wor",
+                                          "d on that."};
+    std::string keys =
+        "x"
+        "abcdefghijklmnopqrstuvwxyz{Enter}"                  // nick: 26 keys into 22 positions
+        "pq{Enter}rs{Enter}"                                 // the initials
+        "Real Name Typed Past Its End{Enter}"                // 28 into 22
+        "someone@example.invalid.org{Enter}"                 // 27 into 22
+        "1234{Enter}"                                        // age: 4 into 2
+        "mf{Enter}"                                          // sex
+        "ab{Enter}"                                          // position
+        "ny{Enter}";                                         // experience
     for (std::string const& piece : details) keys += piece;  // 85 into 80
     keys += "{Enter}";
     for (std::string const& piece : qualifications) keys += piece;  // 330 into 320

@@ -179,8 +179,9 @@ TEST_F(FieldEditorTest, EachKeyRedrawsTheRulesCellsInTheirOrderAndNothingElse) {
         draws.insert(draws.end(), more.begin(), more.end());
         return draws;
     };
-    std::vector<Draw> const full_field = then(empty_field, {{0, 'a', 90}, {1, '_', 127}, {1, 'b', 90}, {2, '_', 127},
-                                                            {2, 'c', 90}, {3, '_', 127}, {3, 'd', 127}});
+    std::vector<Draw> const full_field =
+        then(empty_field,
+             {{0, 'a', 90}, {1, '_', 127}, {1, 'b', 90}, {2, '_', 127}, {2, 'c', 90}, {3, '_', 127}, {3, 'd', 127}});
     OrderCase const cases[] = {
         {"", empty_field, {{3, '_', 90}, {2, '_', 90}, {1, '_', 90}, {0, '_', 127}}},
         // Backspace clears the old cursor mark to the right before it marks the position it returns to.

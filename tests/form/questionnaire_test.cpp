@@ -17,9 +17,9 @@
 #include "graphics/text_renderer.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/picture_output.h"
 #include "platform/machine.h"
 #include "platform/outputs/host_disk.h"
+#include "platform/picture_output.h"
 #include "support/reference_drawing.h"
 #include "support/run_headless.h"
 #include "support/test_helpers.h"
@@ -35,9 +35,8 @@ std::string const keys_to_position = "nick{Enter}a{Enter}b{Enter}name{Enter}mail
 
 // The trace after the last key read.
 std::vector<std::string> after_last_key(std::vector<std::string> const& trace) {
-    auto const last_key = std::find_if(trace.rbegin(), trace.rend(), [](std::string const& line) {
-        return line.starts_with("key ");
-    });
+    auto const last_key =
+        std::find_if(trace.rbegin(), trace.rend(), [](std::string const& line) { return line.starts_with("key "); });
     return std::vector<std::string>(last_key.base(), trace.end());
 }
 
@@ -72,7 +71,9 @@ std::string first_difference(Frame const& shown, Frame const& expected, int firs
 
 // A headless machine that keeps a copy of every picture shown.
 struct ShownPictures final : PictureOutput {
-    void picture_shown(Machine const& machine) override { frames.emplace_back(machine.picture.begin(), machine.picture.end()); }
+    void picture_shown(Machine const& machine) override {
+        frames.emplace_back(machine.picture.begin(), machine.picture.end());
+    }
     std::vector<Frame> frames;
 };
 
@@ -168,7 +169,8 @@ TEST_F(QuestionnaireTest, EachQuestionShowsItsPromptsAndOpensItsField) {
          {{0, 7, 'p', "What position?"},
           {0, 8, 'p', "a) Courier, b) Trader, c) Artist"},
           {0, 9, 'p', "d) Site Op, e) HTML Editor, f) Other"}},
-         15, 7},
+         15,
+         7},
         {keys_to_position + "a{Enter}", {{0, 9, 'p', "Do you have experience?"}}, 24, 9},
         {keys_to_position + "a{Enter}y{Enter}", {{0, 10, 'p', "Please explain briefly:"}}, 0, 11},
         {keys_to_position + "a{Enter}y{Enter}d{Enter}", {{0, 2, 'p', "Why should you be a member of ZHQ?"}}, 0, 3},
@@ -318,20 +320,45 @@ TEST_F(QuestionnaireTest, AReaderOfTheScreenIsToldTheQuestionsAndTheFieldsText) 
         if (line.starts_with("ask ") || line.starts_with("field ")) told.push_back(line);
     }
     std::vector<std::string> const expected = {
-        "ask Enter your nick:", "field ", "field N", "field Ni", "field Ni\\\\", "field Ni\\\\x", "field Ni\\\\",
-        "ask First initial  :", "field ", "field B",
-        "ask Second initial :", "field ",
-        "ask Second initial :", "field ", "field C",
-        "ask Your real name :", "field ", "field R",
-        "ask Email address  :", "field ",
-        "ask Age:", "field ",
-        "ask Sex:", "field ",
-        "ask What position?", "ask a) Courier, b) Trader, c) Artist", "ask d) Site Op, e) HTML Editor, f) Other",
-        "field ", "field G",
-        "ask What position?", "ask a) Courier, b) Trader, c) Artist", "ask d) Site Op, e) HTML Editor, f) Other",
-        "field ", "field A",
-        "ask Do you have experience?", "field ", "field N",
-        "ask Why should you be a member of ZHQ?", "field ",
+        "ask Enter your nick:",
+        "field ",
+        "field N",
+        "field Ni",
+        "field Ni\\\\",
+        "field Ni\\\\x",
+        "field Ni\\\\",
+        "ask First initial  :",
+        "field ",
+        "field B",
+        "ask Second initial :",
+        "field ",
+        "ask Second initial :",
+        "field ",
+        "field C",
+        "ask Your real name :",
+        "field ",
+        "field R",
+        "ask Email address  :",
+        "field ",
+        "ask Age:",
+        "field ",
+        "ask Sex:",
+        "field ",
+        "ask What position?",
+        "ask a) Courier, b) Trader, c) Artist",
+        "ask d) Site Op, e) HTML Editor, f) Other",
+        "field ",
+        "field G",
+        "ask What position?",
+        "ask a) Courier, b) Trader, c) Artist",
+        "ask d) Site Op, e) HTML Editor, f) Other",
+        "field ",
+        "field A",
+        "ask Do you have experience?",
+        "field ",
+        "field N",
+        "ask Why should you be a member of ZHQ?",
+        "field ",
         "ask DCC your application to an op on #zhq!",
     };
     EXPECT_EQ(told, expected);

@@ -24,9 +24,9 @@ TEST_F(PaletteTest, CoolPaletteRisesToVioletAndMirrorsDownToBlack) {
         int index;
         DacEntry colour;
     };
-    Case const cases[] = {{0, {0, 0, 0}},     {255, {0, 0, 0}},    {127, {31, 15, 63}}, {128, {31, 15, 63}},
-                          {64, {16, 8, 32}},  {191, {16, 8, 32}},  {1, {0, 0, 0}},      {9, {2, 1, 4}},
-                          {200, {13, 6, 27}}};
+    Case const cases[] = {{0, {0, 0, 0}},      {255, {0, 0, 0}},  {127, {31, 15, 63}},
+                          {128, {31, 15, 63}}, {64, {16, 8, 32}}, {191, {16, 8, 32}},
+                          {1, {0, 0, 0}},      {9, {2, 1, 4}},    {200, {13, 6, 27}}};
     for (auto const& [index, colour] : cases) {
         SCOPED_TRACE(index);
         EXPECT_EQ(entry(index), colour);

@@ -127,10 +127,10 @@ TEST_F(Smoothing, APositiveSquareErodesAndSinksPassByPass) {
 TEST_F(Smoothing, ANegativeSquareErodesButKeepsItsInside) {
     paint_square(100, 50, 12, -80);
     melt_region(m_frame.data(), 1, 90, 120, 40, 70);
-    EXPECT_EQ(signed_at(m_frame, 100, 50), -30);  // -240 / 8
-    EXPECT_EQ(signed_at(m_frame, 101, 50), -44);  // floor(-350 / 8)
+    EXPECT_EQ(signed_at(m_frame, 100, 50), -30);                                      // -240 / 8
+    EXPECT_EQ(signed_at(m_frame, 101, 50), -44);                                      // floor(-350 / 8)
     for (int x = 102; x <= 110; ++x) EXPECT_EQ(signed_at(m_frame, x, 50), -46) << x;  // floor(-366 / 8)
-    EXPECT_EQ(signed_at(m_frame, 111, 50), -26);  // floor(-206 / 8)
+    EXPECT_EQ(signed_at(m_frame, 111, 50), -26);                                      // floor(-206 / 8)
     for (int pass = 2; pass <= 4; ++pass) {
         EXPECT_EQ(signed_at(m_frame, 106, 56), -80) << "after pass " << pass - 1;
         melt_region(m_frame.data(), 1, 90, 120, 40, 70);
@@ -195,8 +195,8 @@ TEST_F(Smoothing, AreasMeltAsTheRuleSays) {
     };
     std::mt19937 random(7);
     for (auto const& [count, x0, x1, y0, y1, busy_everywhere] : areas) {
-        SCOPED_TRACE(::testing::Message() << x0 << ".." << x1 << " x " << y0 << ".." << y1
-                                          << (busy_everywhere ? ", busy everywhere" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << x0 << ".." << x1 << " x " << y0 << ".." << y1 << (busy_everywhere ? ", busy everywhere" : ""));
         // A heap block of exactly the picture's size, so that a read outside it is caught by the sanitizer.
         auto const picture = std::make_unique<std::uint8_t[]>(64000);
         std::vector<std::uint8_t> expected(64000, 0);

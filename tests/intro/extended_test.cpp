@@ -22,19 +22,19 @@ enum class Operation { add, subtract, multiply, divide };
 
 char const* name(Operation operation) {
     switch (operation) {
-        case Operation::add: return "+";
-        case Operation::subtract: return "-";
-        case Operation::multiply: return "*";
-        default: return "/";
+    case Operation::add: return "+";
+    case Operation::subtract: return "-";
+    case Operation::multiply: return "*";
+    default: return "/";
     }
 }
 
 Extended apply(Operation operation, Extended a, Extended b) {
     switch (operation) {
-        case Operation::add: return a + b;
-        case Operation::subtract: return a - b;
-        case Operation::multiply: return a * b;
-        default: return a / b;
+    case Operation::add: return a + b;
+    case Operation::subtract: return a - b;
+    case Operation::multiply: return a * b;
+    default: return a / b;
     }
 }
 
@@ -45,10 +45,10 @@ public:
         assign(m_a, a);
         assign(m_b, b);
         switch (operation) {
-            case Operation::add: mpfr_add(m_result.get(), m_a.get(), m_b.get(), MPFR_RNDN); break;
-            case Operation::subtract: mpfr_sub(m_result.get(), m_a.get(), m_b.get(), MPFR_RNDN); break;
-            case Operation::multiply: mpfr_mul(m_result.get(), m_a.get(), m_b.get(), MPFR_RNDN); break;
-            case Operation::divide: mpfr_div(m_result.get(), m_a.get(), m_b.get(), MPFR_RNDN); break;
+        case Operation::add: mpfr_add(m_result.get(), m_a.get(), m_b.get(), MPFR_RNDN); break;
+        case Operation::subtract: mpfr_sub(m_result.get(), m_a.get(), m_b.get(), MPFR_RNDN); break;
+        case Operation::multiply: mpfr_mul(m_result.get(), m_a.get(), m_b.get(), MPFR_RNDN); break;
+        case Operation::divide: mpfr_div(m_result.get(), m_a.get(), m_b.get(), MPFR_RNDN); break;
         }
         return m_result;
     }
@@ -58,10 +58,10 @@ private:
 };
 
 TEST(Extended, IntegersAndDoublesConvertExactly) {
-    for (std::int64_t const integer : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{68},
-                                       std::int64_t{-32768}, (std::int64_t{1} << 53) + 1,
-                                       std::numeric_limits<std::int64_t>::min(),
-                                       std::numeric_limits<std::int64_t>::max()}) {
+    for (std::int64_t const integer :
+         {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{68}, std::int64_t{-32768},
+          (std::int64_t{1} << 53) + 1, std::numeric_limits<std::int64_t>::min(),
+          std::numeric_limits<std::int64_t>::max()}) {
         MpfrValue expected;
         mpfr_set_sj(expected.get(), integer, MPFR_RNDN);
         EXPECT_TRUE(same_value(expected, Extended{integer})) << integer;
@@ -136,8 +136,7 @@ TEST(Extended, HardCasesOfTheFourOperations) {
 TEST(Extended, TheFourOperationsRoundRandomOperandsCorrectly) {
     RandomOperands random(19960101);
     MpfrArithmetic mpfr;
-    for (Operation const operation :
-         {Operation::add, Operation::subtract, Operation::multiply, Operation::divide}) {
+    for (Operation const operation : {Operation::add, Operation::subtract, Operation::multiply, Operation::divide}) {
         int wrong = 0;
         for (int n = 0; n < 1'000'000; ++n) {
             Extended const a = random.operand(random.between(-80, 80));
@@ -171,10 +170,9 @@ void expect_division_by_constant_rounds_correctly(RandomOperands& random) {
             ADD_FAILURE() << hexadecimal(number.get()) << " / " << divisor << ": " << same.message();
         }
     };
-    for (Extended const dividend :
-         {Extended{divisor}, Extended{3 * std::uint64_t{divisor}}, Extended{-1}, Extended{0.0}, Extended{-0.0},
-          Extended{all_ones}, Extended{-0.5 * divisor}, Extended{3.141592653589793}, value(top_bit),
-          value(all_ones, -64)}) {
+    for (Extended const dividend : {Extended{divisor}, Extended{3 * std::uint64_t{divisor}}, Extended{-1},
+                                    Extended{0.0}, Extended{-0.0}, Extended{all_ones}, Extended{-0.5 * divisor},
+                                    Extended{3.141592653589793}, value(top_bit), value(all_ones, -64)}) {
         check(dividend);
     }
     for (int n = 0; n < 500'000; ++n) check(random.operand(random.between(-70, 70)));

@@ -27,16 +27,15 @@ struct ListedEntry {
     int value_in_doubles;  // what plain double arithmetic gives
 };
 constexpr ListedEntry listed_entries[] = {
-    {0, 0, 0, 0},
-    {60, 10, 45, 45},         // v = 45.29
-    {0, 200, 159, 159},       // the byte 159, read back as -97
-    {0, 255, 239, 239},       // the byte 239, read as -17
-    {30, 240, 33, 34},        // v just below 34
-    {140, 50, 85, 84},        // v just above 85
-    {210, 0, -33, -34},       // v just above -34: the byte 223
-    {60, 150, -170, -170},    // exactly -170: the byte 86
-    {240, 150, 170, 170},     // exactly 170: the byte 170, read as -86
-    {179, 255, -239, -239},   // the lowest value, v = -239.15
+    {0, 0, 0, 0},           {60, 10, 45, 45},  // v = 45.29
+    {0, 200, 159, 159},                        // the byte 159, read back as -97
+    {0, 255, 239, 239},                        // the byte 239, read as -17
+    {30, 240, 33, 34},                         // v just below 34
+    {140, 50, 85, 84},                         // v just above 85
+    {210, 0, -33, -34},                        // v just above -34: the byte 223
+    {60, 150, -170, -170},                     // exactly -170: the byte 86
+    {240, 150, 170, 170},                      // exactly 170: the byte 170, read as -86
+    {179, 255, -239, -239},                    // the lowest value, v = -239.15
 };
 
 TEST(Texture, ListedEntriesIncludingThoseThatDoublesGetWrong) {

@@ -14,11 +14,11 @@ public:
     std::uint64_t significand() {
         constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
         switch (m_random() % 5) {
-            case 0: return ~std::uint64_t{0} << (m_random() % 64);                          // ones, then zeros
-            case 1: return top_bit | (std::uint64_t{1} << (m_random() % 63));               // two bits
-            case 2: return ~(std::uint64_t{1} << (m_random() % 63));                        // one hole
-            case 3: return top_bit | (m_random() >> (m_random() % 64)) | (m_random() & 1);  // a short random tail
-            default: return top_bit | m_random();
+        case 0: return ~std::uint64_t{0} << (m_random() % 64);                          // ones, then zeros
+        case 1: return top_bit | (std::uint64_t{1} << (m_random() % 63));               // two bits
+        case 2: return ~(std::uint64_t{1} << (m_random() % 63));                        // one hole
+        case 3: return top_bit | (m_random() >> (m_random() % 64)) | (m_random() & 1);  // a short random tail
+        default: return top_bit | m_random();
         }
     }
 

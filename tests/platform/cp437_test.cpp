@@ -11,9 +11,15 @@ TEST(DecodeUtf8, ReadsEachLengthToItsLimits) {
         char32_t character;
     };
     Case const cases[] = {
-        {"\x7F", 1, 0x7F},          {"\xC2\x80", 2, 0x80},           {"\xDF\xBF", 2, 0x7FF},
-        {"\xE0\xA0\x80", 3, 0x800}, {"\xED\x9F\xBF", 3, 0xD7FF},     {"\xEE\x80\x80", 3, 0xE000},
-        {"\xEF\xBF\xBF", 3, 0xFFFF}, {"\xF0\x90\x80\x80", 4, 0x10000}, {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
+        {"\x7F", 1, 0x7F},
+        {"\xC2\x80", 2, 0x80},
+        {"\xDF\xBF", 2, 0x7FF},
+        {"\xE0\xA0\x80", 3, 0x800},
+        {"\xED\x9F\xBF", 3, 0xD7FF},
+        {"\xEE\x80\x80", 3, 0xE000},
+        {"\xEF\xBF\xBF", 3, 0xFFFF},
+        {"\xF0\x90\x80\x80", 4, 0x10000},
+        {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
         {"÷ and more", 2, U'÷'},
     };
     for (auto const& [text, length, character] : cases) {
@@ -51,12 +57,16 @@ TEST(Utf8ToCp437, ShowsEveryCharacterThatCodePage437HasAndAQuestionMarkForTheRes
         std::string_view text, codes;
     };
     Case const cases[] = {
-        {"jos\u00E9-\u00C7\u00BD", "jos\x82-\x80\xAB"},          // é Ç ½
-        {"\u00DFe \u00F1 \u00A3 \u03C0 \u00A0", "\xE1" "e \xA4 \x9C \xE3 \xFF"},  // ß ñ £ π, the no-break space
+        {"jos\u00E9-\u00C7\u00BD", "jos\x82-\x80\xAB"},  // é Ç ½
+        {"\u00DFe \u00F1 \u00A3 \u03C0 \u00A0",
+         "\xE1"
+         "e \xA4 \x9C \xE3 \xFF"},                                       // ß ñ £ π, the no-break space
         {"\u263A\u2665 \u00A7\u00B6 \u2302", "\x01\x03 \x15\x14 \x7F"},  // the graphics of 1-31 and 127
-        {"\u2022\u25D8\u25CB\u25D9\u266A", "?????"},                  // those of BEL, BS, TAB, LF and CR
-        {"a\tb\x7F" "c", "a?b?c"},                                      // control characters
-        {"\u2603 \u00E3 \xC3", "? ? ?"},                                  // none in code page 437; cut short
+        {"\u2022\u25D8\u25CB\u25D9\u266A", "?????"},                     // those of BEL, BS, TAB, LF and CR
+        {"a\tb\x7F"
+         "c",
+         "a?b?c"},                        // control characters
+        {"\u2603 \u00E3 \xC3", "? ? ?"},  // none in code page 437; cut short
     };
     for (auto const& [text, codes] : cases) {
         SCOPED_TRACE(testing::PrintToString(text));

@@ -25,10 +25,14 @@ TEST(DosPrompt, IsTheWorkingDirectoryAndAGreaterThanSignInCodePage437) {
     };
     Case const cases[] = {
         {"/home/user", "/home/user>"},
-        {"/home/j\xC3\xBCrgen", "/home/j\x81rgen>"},   // ü is 0x81 in code page 437
-        {"/tmp/\xE6\x97\xA5\xE6\x9C\xAC", "/tmp/?" "?>"},  // code page 437 has no Japanese
-        {"/tmp/\xFF" "a", "/tmp/?a>"},                  // a byte that is no UTF-8
-        {"/tmp/a\tb", "/tmp/a?b>"},                     // no control characters onto the screen
+        {"/home/j\xC3\xBCrgen", "/home/j\x81rgen>"},  // ü is 0x81 in code page 437
+        {"/tmp/\xE6\x97\xA5\xE6\x9C\xAC",
+         "/tmp/?"
+         "?>"},  // code page 437 has no Japanese
+        {"/tmp/\xFF"
+         "a",
+         "/tmp/?a>"},                // a byte that is no UTF-8
+        {"/tmp/a\tb", "/tmp/a?b>"},  // no control characters onto the screen
         {"", ">"},
     };
     for (auto const& [directory, prompt] : cases) {
@@ -94,8 +98,8 @@ TEST(ScreenAfterRun, AfterGraphicsModeIsACleanTextScreenInTheTextPalette) {
         int index;
         DacEntry colour;
     };
-    Entry const entries[] = {{7, {42, 42, 42}}, {8, {0, 0, 21}}, {20, {42, 21, 0}}, {56, {21, 21, 21}},
-                             {63, {63, 63, 63}}};
+    Entry const entries[] = {
+        {7, {42, 42, 42}}, {8, {0, 0, 21}}, {20, {42, 21, 0}}, {56, {21, 21, 21}}, {63, {63, 63, 63}}};
     for (auto const& [index, colour] : entries) {
         SCOPED_TRACE(index);
         EXPECT_EQ(after.dac[index], colour);

@@ -32,9 +32,9 @@ TEST_F(MachineTest, StartsOnABlankTextScreenWithTheTextPalette) {
         int index;
         DacEntry colour;
     };
-    Entry const entries[] = {{0, {0, 0, 0}},     {1, {0, 0, 42}},    {4, {42, 0, 0}},    {7, {42, 42, 42}},
-                             {20, {42, 21, 0}},  {56, {21, 21, 21}}, {57, {21, 21, 63}}, {62, {63, 63, 21}},
-                             {63, {63, 63, 63}}};
+    Entry const entries[] = {{0, {0, 0, 0}},     {1, {0, 0, 42}},    {4, {42, 0, 0}},
+                             {7, {42, 42, 42}},  {20, {42, 21, 0}},  {56, {21, 21, 21}},
+                             {57, {21, 21, 63}}, {62, {63, 63, 21}}, {63, {63, 63, 63}}};
     for (auto const& [index, colour] : entries) {
         SCOPED_TRACE(index);
         EXPECT_EQ(m.dac[index], colour);

@@ -12,12 +12,12 @@ TEST(RetraceClock, TicksAt70Point086HzFromTheStart) {
         std::int64_t begun;
     };
     Case const cases[] = {
-        {0, 1},                      // retrace 0 begins at the start
-        {14'268'184, 1},             // one retrace lasts 10^12 / 70086 = 14268184.8 ns
+        {0, 1},           // retrace 0 begins at the start
+        {14'268'184, 1},  // one retrace lasts 10^12 / 70086 = 14268184.8 ns
         {14'268'185, 2},
-        {second_ns, 71},             // 70.086 retraces in the first second
+        {second_ns, 71},  // 70.086 retraces in the first second
         {1000 * second_ns - 1, 70086},
-        {1000 * second_ns, 70087},   // exactly 70086 periods in 1000 s: no drift
+        {1000 * second_ns, 70087},  // exactly 70086 periods in 1000 s: no drift
         {-5, 0},
     };
     for (auto const [elapsed, begun] : cases) {

@@ -18,9 +18,16 @@ TEST(Teletype, MovesTheCursorAsDosOutputDoes) {
         std::uint16_t cursor;  // row << 8 | column afterwards
     };
     Case const cases[] = {
-        {"abc", 0x0003},       {"abc\r", 0x0000},    {"abc\n", 0x0103},  {"abc\r\n", 0x0100},
-        {"\t", 0x0008},        {"abcdefgh\t", 0x0010}, {"ab\b\b\b", 0x0000}, {"a\a", 0x0001},
-        {std::string(80, 'x'), 0x0100}, {std::string(79, 'x') + "\t", 0x0100},
+        {"abc", 0x0003},
+        {"abc\r", 0x0000},
+        {"abc\n", 0x0103},
+        {"abc\r\n", 0x0100},
+        {"\t", 0x0008},
+        {"abcdefgh\t", 0x0010},
+        {"ab\b\b\b", 0x0000},
+        {"a\a", 0x0001},
+        {std::string(80, 'x'), 0x0100},
+        {std::string(79, 'x') + "\t", 0x0100},
     };
     for (auto const& [text, cursor] : cases) {
         SCOPED_TRACE(text);

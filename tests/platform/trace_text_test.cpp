@@ -11,8 +11,11 @@ TEST(TraceText, EscapesControlAndHighBytes) {
         std::string_view bytes, escaped;
     };
     Case const cases[] = {
-        {"plain text ~", "plain text ~"}, {"\r\n\t", "\\r\\n\\t"}, {"a\\b", "a\\\\b"},
-        {"\x1F\x7F\x80\xFF", "\\x1F\\x7F\\x80\\xFF"}, {std::string_view("\0", 1), "\\x00"},
+        {"plain text ~", "plain text ~"},
+        {"\r\n\t", "\\r\\n\\t"},
+        {"a\\b", "a\\\\b"},
+        {"\x1F\x7F\x80\xFF", "\\x1F\\x7F\\x80\\xFF"},
+        {std::string_view("\0", 1), "\\x00"},
     };
     for (auto const& [bytes, escaped] : cases) {
         SCOPED_TRACE(escaped);
@@ -32,10 +35,19 @@ TEST(UserText, MessagesEscapeControlsAndTitlesReplaceWhatIsNotUtf8) {
         {"M\xC3\xBCller/\xE2\x80\x94", "M\xC3\xBCller/\xE2\x80\x94", "M\xC3\xBCller/\xE2\x80\x94"},
         {"\x1B[2J", "\\x1B[2J", "\x1B[2J"},
         {"a\\b\tc\n", "a\\\\b\\tc\\n", "a\\b\tc\n"},
-        {"\xC2\x9B" "1m", "\\xC2\\x9B1m", "\xC2\x9B" "1m"},  // U+009B, the 8-bit CSI
+        {"\xC2\x9B"
+         "1m",
+         "\\xC2\\x9B1m",
+         "\xC2\x9B"
+         "1m"},  // U+009B, the 8-bit CSI
         {"\x7F", "\\x7F", "\x7F"},
         // U+202E, the right-to-left override; U+2066 and U+2069, an isolate and its end
-        {"a\xE2\x80\xAE" "b", "a\\xE2\\x80\\xAE" "b", "a\xE2\x80\xAE" "b"},
+        {"a\xE2\x80\xAE"
+         "b",
+         "a\\xE2\\x80\\xAE"
+         "b",
+         "a\xE2\x80\xAE"
+         "b"},
         {"\xE2\x81\xA6\xE2\x81\xA9", "\\xE2\\x81\\xA6\\xE2\\x81\\xA9", "\xE2\x81\xA6\xE2\x81\xA9"},
         {"caf\xE9/", "caf\\xE9/", "caf\xEF\xBF\xBD/"},
         {"\xC3", "\\xC3", "\xEF\xBF\xBD"},

@@ -24,7 +24,6 @@ std::vector<std::size_t> case_numbers() {
     return numbers;
 }
 
-
 class NothingLost : public ::testing::TestWithParam<std::tuple<std::size_t, Build>> {};
 
 TEST_P(NothingLost, InEitherBuild) {

@@ -30,8 +30,9 @@ using namespace std::chrono_literals;
 
 enum class Build { native, node };
 
-constexpr std::string_view whole_application = "xNick{Enter}a{Enter}b{Enter}{Enter}{Enter}{Enter}{Enter}a{Enter}n{Enter}"
-                                               "{Enter}k";
+constexpr std::string_view whole_application =
+    "xNick{Enter}a{Enter}b{Enter}{Enter}{Enter}{Enter}{Enter}a{Enter}n{Enter}"
+    "{Enter}k";
 constexpr std::string_view cancel_message = "\nWhat, no app??\r\n";
 // The intro until it is interrupted: far more retraces than a test waits.
 constexpr char const* long_intro = "{wait 1000000}x";
@@ -47,8 +48,8 @@ struct Launch {
         : arguments(std::move(arguments_)), environment(std::move(environment_)) {}
 
     std::vector<std::string> arguments;
-    std::string shell;                    // instead of arguments: a sh command, the binary in "$ZHQAPP"
-    std::string standard_output;          // a path; a file of the test's own when empty
+    std::string shell;                     // instead of arguments: a sh command, the binary in "$ZHQAPP"
+    std::string standard_output;           // a path; a file of the test's own when empty
     std::vector<std::string> environment;  // NAME=VALUE, added to the test's own
     bool hangup_ignored = false;           // as nohup starts a program
     std::vector<int> held_signals;         // blocked and already sent at the start, as while the program holds them
@@ -173,7 +174,6 @@ struct Case {
     char const* node_cannot;  // why the Node build cannot meet it; nullptr where it must
     std::function<void(Scene const&)> check;
 };
-
 
 constexpr char const* node_one_thread =
     "Node writes and opens on its one thread: a pipe that takes nothing holds its event loop, and the signal with it";

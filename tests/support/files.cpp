@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <system_error>
 #include <sstream>
+#include <system_error>
 
 std::string read_file(std::filesystem::path const& path) {
     std::ifstream in(path, std::ios::binary);

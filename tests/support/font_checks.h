@@ -74,7 +74,7 @@ void expect_lines_to_leave_their_edges_only_where_they_go(std::array<std::uint8_
         {0xD6, 0, 2, 0, 1}, {0xD7, 2, 2, 1, 1}, {0xD8, 1, 1, 2, 2}, {0xD9, 1, 0, 1, 0}, {0xDA, 0, 1, 0, 1},
     };
     constexpr std::uint8_t vertical_edge[] = {0x00, 0x18, 0x66};  // the top or bottom row
-    auto const side_rows = [&](int weight) {  // the rows set in the leftmost or rightmost column
+    auto const side_rows = [&](int weight) {                      // the rows set in the leftmost or rightmost column
         return weight == 0 ? 0u : weight == 1 ? 1u << across : 1u << (across - 1) | 1u << (across + 1);
     };
     for (auto const [code, up, down, left, right] : cases) {

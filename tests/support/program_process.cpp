@@ -157,8 +157,7 @@ SpawnedProgram::SpawnedProgram(ProgramStart const& start) : m_outputs(start.outp
         // Nothing comes through once the exec has closed the pipe: the program runs.
         StartFailure failure{};
         ssize_t got = 0;
-        while ((got = read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
-        }
+        while ((got = read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {}
         if (got == static_cast<ssize_t>(sizeof failure)) {
             waitpid(m_pid, nullptr, 0);
             m_pid = -1;

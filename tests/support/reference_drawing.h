@@ -53,8 +53,7 @@ inline void draw_cell(std::uint8_t* frame, std::uint8_t const* glyph, int x, int
 inline void draw_cells(std::uint8_t* frame, std::uint8_t const* glyphs, int col, int row, std::uint8_t colour,
                        std::string_view text) {
     for (char const c : text) {
-        draw_cell(frame, glyphs + 14 * static_cast<std::uint8_t>(c), 8 * (col % 40), 14 * (row + col / 40) + 8,
-                  colour);
+        draw_cell(frame, glyphs + 14 * static_cast<std::uint8_t>(c), 8 * (col % 40), 14 * (row + col / 40) + 8, colour);
         ++col;
     }
 }

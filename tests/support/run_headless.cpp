@@ -11,8 +11,8 @@ FinishedRun run_binary_with(std::vector<std::string> const& arguments, std::file
     std::filesystem::path const scratch = scratch_directory("binary-run-outputs");
     std::vector<std::string> all_arguments = arguments;
     if (outputs == PortOutputs::added) {
-        all_arguments.insert(all_arguments.end(), {"--trace", (scratch / "trace").string(), "--screen-dump",
-                                                   (scratch / "screen").string()});
+        all_arguments.insert(all_arguments.end(),
+                             {"--trace", (scratch / "trace").string(), "--screen-dump", (scratch / "screen").string()});
     }
     CommandOutcome const outcome = run_command(ZHQAPP_BINARY, all_arguments, working_directory, scratch);
     FinishedRun run;

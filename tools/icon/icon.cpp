@@ -108,7 +108,9 @@ IconImage draw_icon(int size) {
                 }
             }
             double const n = samples * samples;
-            auto const channel = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+            auto const channel = [](double v) {
+                return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 255.0)));
+            };
             std::uint32_t const alpha = channel(255 * panel_coverage(x, y, size));
             icon.pixels[static_cast<std::size_t>(y) * size + x] =
                 alpha << 24 | channel(sum.red / n) << 16 | channel(sum.green / n) << 8 | channel(sum.blue / n);

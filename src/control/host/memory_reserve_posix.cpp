@@ -24,5 +24,5 @@ void reserve_heap_for_the_libraries(int, char**, char**) {
 
 }  // namespace
 
-__attribute__((section(".preinit_array"), used)) void (*const g_reserve_heap)(int, char**, char**) =
-    reserve_heap_for_the_libraries;
+__attribute__((section(".preinit_array"), used)) void (*const g_reserve_heap)(int, char**,
+                                                                              char**) = reserve_heap_for_the_libraries;

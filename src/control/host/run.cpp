@@ -1,7 +1,7 @@
 #include "control/host/run.h"
 
-#include "control/services/memory_blocks.h"
 #include "control/program.h"
+#include "control/services/memory_blocks.h"
 #include "platform/outputs/host_disk.h"
 
 int run_program(Backend& backend, MachineOutputs outputs) {

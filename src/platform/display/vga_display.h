@@ -9,7 +9,7 @@
 #include "platform/display/font_8x16.h"
 #include "platform/machine_state.h"
 
-inline constexpr int cell_width = 9;    // the VGA's text cells are 9 dots wide and 16 lines high
+inline constexpr int cell_width = 9;  // the VGA's text cells are 9 dots wide and 16 lines high
 inline constexpr int cell_height = 16;
 inline constexpr int text_picture_width = 80 * cell_width;    // 720
 inline constexpr int text_picture_height = 25 * cell_height;  // 400

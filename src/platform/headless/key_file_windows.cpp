@@ -44,8 +44,8 @@ bool wait_for_pipe(HANDLE pipe) {
 std::optional<std::string> read_key_file(std::string const& path) {
     // Backup semantics: a folder opens too, to be named as such.
     OpenHandle const file(CreateFileW(wide_text(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (file.handle() == INVALID_HANDLE_VALUE) {
         last_windows_error_as_errno();
         key_file_unreadable(path);

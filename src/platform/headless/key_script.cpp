@@ -18,8 +18,8 @@ constexpr int longest_wait = longest_scripted_wait;
 std::optional<std::uint8_t> named_key(std::string_view name) {
     static std::map<std::string_view, std::uint8_t> const names = [] {
         std::map<std::string_view, std::uint8_t> keys = {
-            {"Enter", enter_key},   {"Esc", escape_key},   {"Backspace", backspace_key}, {"Tab", tab_key},
-            {"Up", extended_key},   {"Down", extended_key}, {"Left", extended_key},      {"Right", extended_key},
+            {"Enter", enter_key},   {"Esc", escape_key},    {"Backspace", backspace_key}, {"Tab", tab_key},
+            {"Up", extended_key},   {"Down", extended_key}, {"Left", extended_key},       {"Right", extended_key},
             {"Home", extended_key}, {"End", extended_key},
         };
         static constexpr std::string_view function_keys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",

@@ -94,14 +94,14 @@ private:
     std::int64_t m_last_return_ns = 0;               // when a wait last let the host run
     BiosKeyboard m_keyboard;
     KeyBuffer m_typed;  // keys typed since the program last looked; a full buffer loses keys, as the BIOS's does
-    bool m_close_seen = false;  // since the program last looked
+    bool m_close_seen = false;    // since the program last looked
     bool m_may_hand_over = true;  // a poll may take a key: the first look since a retrace or since the last key
     std::optional<ScriptPlayer> m_player;  // while a script plays
     bool m_display_lost = false;
     bool m_display_unseen = false;
     bool m_redraw = false;
     ShownScreen m_shown;
-    Machine const* m_looked_at = nullptr;     // the machine the events of this look belong to
-    std::optional<Machine> m_kept_screen;     // once the run has ended by itself
-    bool m_hold_over = false;                 // the user is done with the kept screen
+    Machine const* m_looked_at = nullptr;  // the machine the events of this look belong to
+    std::optional<Machine> m_kept_screen;  // once the run has ended by itself
+    bool m_hold_over = false;              // the user is done with the kept screen
 };

@@ -8,7 +8,7 @@
 class FrameRecorder final : public PictureOutput {
 public:
     explicit FrameRecorder(std::filesystem::path directory);  // creates the directory if needed
-    void picture_shown(Machine const& machine) override;    // throws OutputFailure when a frame cannot be kept
+    void picture_shown(Machine const& machine) override;      // throws OutputFailure when a frame cannot be kept
     int frames_written() const { return m_frames; }
 
 private:

@@ -85,7 +85,8 @@ bool encode_png(PngWrite& write, PngPicture const& picture, std::vector<png_byte
     png_color palette[256];
     if (picture.colour == PngColour::indexed) {
         for (std::size_t i = 0; i < 256; ++i) {
-            palette[i] = {static_cast<png_byte>(picture.palette[3 * i]), static_cast<png_byte>(picture.palette[3 * i + 1]),
+            palette[i] = {static_cast<png_byte>(picture.palette[3 * i]),
+                          static_cast<png_byte>(picture.palette[3 * i + 1]),
                           static_cast<png_byte>(picture.palette[3 * i + 2])};
         }
         png_set_PLTE(png, info, palette, 256);

@@ -89,8 +89,9 @@ std::string png_bytes(PngPicture const& picture) {
     std::string out("\x89PNG\r\n\x1a\n", 8);
     append_chunk(out, "IHDR", header);
     if (picture.colour == PngColour::indexed) append_chunk(out, "PLTE", picture.palette);
-    append_chunk(out, "IDAT",
-                 std::string_view(reinterpret_cast<char const*>(compressed.get()), static_cast<std::size_t>(compressed_size)));
+    append_chunk(
+        out, "IDAT",
+        std::string_view(reinterpret_cast<char const*>(compressed.get()), static_cast<std::size_t>(compressed_size)));
     append_chunk(out, "IEND", {});
     return out;
 }

@@ -30,9 +30,9 @@ void zhq_page_write_output(char const* utf8, int length);
 void zhq_page_offer_file(char const* name, std::uint8_t const* bytes, int size);
 void zhq_page_toggle_fullscreen();
 void zhq_page_program_ended(int code);
-void zhq_page_intro_waits();             // the intro polls for the key that ends it
-void zhq_page_question(char const* utf8);  // a line the form asks or tells
-void zhq_page_field(char const* utf8);     // what the field being edited now holds
+void zhq_page_intro_waits();                        // the intro polls for the key that ends it
+void zhq_page_question(char const* utf8);           // a line the form asks or tells
+void zhq_page_field(char const* utf8);              // what the field being edited now holds
 void zhq_page_answer_letters(char const* letters);  // the capitals the question just asked takes
 }
 

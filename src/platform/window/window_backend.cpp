@@ -58,8 +58,8 @@ std::string unwritable_folder_notice() {
     if (folder.empty()) return {};
     int const refusal = creation_refusal(folder);
     if (refusal == 0) return {};
-    return utf8_to_cp437("The application cannot be saved in " +
-                         window_path(path_from_home(folder, home_folder())) + ": " + std::strerror(refusal));
+    return utf8_to_cp437("The application cannot be saved in " + window_path(path_from_home(folder, home_folder())) +
+                         ": " + std::strerror(refusal));
 }
 
 // The window's event source and painter over the interactive core.
@@ -195,9 +195,9 @@ private:
     std::string m_title = application_name;
     std::string m_notice;  // the window's own line over the picture (code page 437), until:
     Clock::time_point m_notice_until;
-    std::string m_start_notice;    // the folder cannot be written, until the user types
-    std::string m_failure_notice;  // the file could not be written, from then on
-    std::string m_shown_notice;  // the notice the window shows now
+    std::string m_start_notice;       // the folder cannot be written, until the user types
+    std::string m_failure_notice;     // the file could not be written, from then on
+    std::string m_shown_notice;       // the notice the window shows now
     bool m_destruction_told = false;  // another client destroyed the window: a close, said once
 };
 

@@ -9,8 +9,8 @@
 
 struct WindowOptions {
     bool fullscreen = false;
-    int scale = 0;        // opens the window at scale x (320x240); 0 for the default size
-    std::string command;  // the command line that started the program, as the user would have typed it
+    int scale = 0;                    // opens the window at scale x (320x240); 0 for the default size
+    std::string command;              // the command line that started the program, as the user would have typed it
     std::vector<ScriptedKey> script;  // a key script played in real time before the keyboard is the user's
 };
 

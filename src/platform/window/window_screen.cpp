@@ -176,9 +176,9 @@ WindowScreen::WindowScreen(WindowOptions const& options, char const* title) : m_
     // After the painter: a renderer may have made the window again, without the hints given to the first.
     SDL_SetWindowMinimumSize(m_window, window_unit_width, window_unit_height);
     m_system.emplace(m_window);
-    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint32_t*>(window_icon_pixels), window_icon_size, window_icon_size, 32,
-            window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    if (SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(window_icon_pixels), window_icon_size,
+                                               window_icon_size, 32, window_icon_size * 4, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetWindowIcon(m_window, icon);
         SDL_FreeSurface(icon);
     }

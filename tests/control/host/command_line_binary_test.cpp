@@ -66,9 +66,9 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithCode0) {
 TEST(CommandLine, HelpIsOneTableOfOptionsWindowKeysAndExitCodes) {
     FinishedRun const help = run_binary({"--help"}, scratch_directory("help-table"));
     std::string const& text = help.standard_output;
-    for (std::string_view row : {"--keys SCRIPT ", "--keys-file FILE ", "--trace FILE ", "--record DIR ",
-                                 "--screen-dump FILE ", "--scale N ", "F11, Alt+Enter ", "F12 ", "close button ",
-                                 "  0 ", "  1 ", "  2 ", "  3 ", "  4 "}) {
+    for (std::string_view row :
+         {"--keys SCRIPT ", "--keys-file FILE ", "--trace FILE ", "--record DIR ", "--screen-dump FILE ", "--scale N ",
+          "F11, Alt+Enter ", "F12 ", "close button ", "  0 ", "  1 ", "  2 ", "  3 ", "  4 "}) {
         EXPECT_NE(text.find(row), std::string::npos) << row << "in:\n" << text;
     }
     EXPECT_EQ(text.find("Excludes"), std::string::npos) << text;

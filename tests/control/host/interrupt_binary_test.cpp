@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 constexpr std::string_view cancel_message = "\nWhat, no app??\r\n";
 
 // Every answer and the closing key: a run that missed the signal would write zhq96-AB.app and end with 0.
-constexpr std::string_view whole_application = "xNick{Enter}a{Enter}b{Enter}{Enter}{Enter}{Enter}{Enter}a{Enter}n{Enter}"
-                                               "{Enter}k";
+constexpr std::string_view whole_application =
+    "xNick{Enter}a{Enter}b{Enter}{Enter}{Enter}{Enter}{Enter}a{Enter}n{Enter}"
+    "{Enter}k";
 
 // What the trace holds when the cancel comes before anything of the program has run.
 constexpr std::string_view cancelled_at_once_trace = "mode 3\nprint \\nWhat, no app??\\r\\n\nexit 143\n";

@@ -65,7 +65,8 @@ void the_programs_own_failure_comes_first(Scene const& scene) {
     EXPECT_EQ(run.standard_error, headless_line(scene.build, scene.directory / "zhq96-AB.app") +
                                       ": Is a directory\n"
                                       "zhqapp: cannot write the screen dump /dev/full: No space left on device\n");
-    EXPECT_TRUE(run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
+    EXPECT_TRUE(
+        run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
 }
 
 // The trace's last step, its close, fails (as a network disk's may): said in one line, and code 4 only where the
@@ -151,7 +152,8 @@ void a_failed_application_says_which_file_and_why(Scene const& scene) {
     Scene::Outcome const run = scene.run({{"--headless", "--keys", std::string(whole_application)}});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.standard_error, headless_line(scene.build, scene.directory / "zhq96-AB.app") + ": Is a directory\n");
-    EXPECT_TRUE(run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
+    EXPECT_TRUE(
+        run.standard_output.ends_with("\nApp could not be created!\r\nCheck HD space and write-protect tabs.\r\n"));
     EXPECT_EQ(scene.entries(), std::vector<std::string>{"zhq96-AB.app"});
 }
 
@@ -206,9 +208,9 @@ void a_full_disk_leaves_nothing_half_written(Scene const& scene) {
 
     // Frames fill the disk during the intro: the run ends at the frame that did not fit.
     std::string const frames_directory = (disk.path() / "frames").string();
-    Scene::Outcome const recorded = scene.run({{"--headless", "--keys", "{wait 5000}" + std::string(whole_application),
-                                                "--record", frames_directory, "--trace", "trace", "--screen-dump",
-                                                "dump"}});
+    Scene::Outcome const recorded =
+        scene.run({{"--headless", "--keys", "{wait 5000}" + std::string(whole_application), "--record",
+                    frames_directory, "--trace", "trace", "--screen-dump", "dump"}});
     EXPECT_EQ(recorded.code, 4);
     std::string const error = recorded.standard_error;
     std::string const before = "zhqapp: cannot write " + frames_directory + "/";
@@ -251,8 +253,8 @@ void closed_standard_descriptors(Scene const& scene) {
     for (std::vector<int> const& closed : rows) {
         SCOPED_TRACE(closed.size());
         for (auto const& entry : fs::directory_iterator(scene.directory)) fs::remove_all(entry.path());
-        Launch launch{{"--headless", "--keys", std::string(whole_application), "--trace", "trace", "--screen-dump",
-                       "/dev/full"}};
+        Launch launch{
+            {"--headless", "--keys", std::string(whole_application), "--trace", "trace", "--screen-dump", "/dev/full"}};
         launch.closed = closed;
         Scene::Outcome const run = scene.run(launch);
         EXPECT_EQ(run.code, 4);
@@ -284,7 +286,8 @@ void outputs_that_can_never_be_written_are_refused_first(Scene const& scene) {
         {{"--trace", long_name}, "cannot write the trace file " + long_name + ": " + too_long, false},
         {{"--screen-dump", long_name}, "cannot write the screen dump " + long_name + ": " + too_long, false},
         {{"--screen-dump", (disk.path() / "dump").string()},
-         "cannot write the screen dump " + (disk.path() / "dump").string() + ": Read-only file system", true},
+         "cannot write the screen dump " + (disk.path() / "dump").string() + ": Read-only file system",
+         true},
     };
     bool const read_only = disk.mounted() && disk.make_read_only();
     for (Row const& row : rows) {
@@ -336,9 +339,10 @@ void few_open_files(Scene const& scene) {
 // names relative to it. The shell goes down and comes back up, as no path can name the bottom.
 void a_working_directory_deeper_than_a_path(Scene const& scene) {
     Launch launch;
-    launch.shell = "d=$(printf %0250d 0); top=$PWD; for i in $(seq 20); do mkdir $d && cd -P $d || exit 9; done; "
-                   "\"$ZHQAPP\" --headless --keys \"$KEYS\" --screen-dump dump >/dev/null; e=$?; ls -A; "
-                   "cd \"$top\" && rm -rf $d; exit $e";
+    launch.shell =
+        "d=$(printf %0250d 0); top=$PWD; for i in $(seq 20); do mkdir $d && cd -P $d || exit 9; done; "
+        "\"$ZHQAPP\" --headless --keys \"$KEYS\" --screen-dump dump >/dev/null; e=$?; ls -A; "
+        "cd \"$top\" && rm -rf $d; exit $e";
     launch.environment = {"KEYS=" + std::string(whole_application)};
     Scene::Outcome const run = scene.run(launch);
     EXPECT_EQ(run.code, 0) << run.standard_error;

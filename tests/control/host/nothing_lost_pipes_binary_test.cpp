@@ -228,8 +228,9 @@ void a_standard_output_whose_reader_has_gone(Scene const& scene) {
 // the pipe holds, and the trace comes out whole.
 void a_trace_read_slowly_at_first(Scene const& scene) {
     Launch launch;
-    launch.shell = "mkfifo t && { { exec 3<t; sleep 1; cat <&3 >trace; } & } && \"$ZHQAPP\" --headless --keys "
-                   "\"$KEYS\" --trace t; e=$?; wait; rm t; exit $e";
+    launch.shell =
+        "mkfifo t && { { exec 3<t; sleep 1; cat <&3 >trace; } & } && \"$ZHQAPP\" --headless --keys "
+        "\"$KEYS\" --trace t; e=$?; wait; rm t; exit $e";
     launch.environment = {"KEYS={wait 6000}" + std::string(whole_application)};
     Scene::Outcome const run = scene.run(launch);
     EXPECT_EQ(run.code, 0) << run.standard_error;

@@ -50,12 +50,13 @@ void a_protected_file_is_refused(Scene const& scene) {
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.as_ordinary_user && geteuid() != 0) {
-            std::cout << "[ skipped  ] " << row.name << ": the test must run as root to run a program as another user\n";
+            std::cout << "[ skipped  ] " << row.name
+                      << ": the test must run as root to run a program as another user\n";
             continue;
         }
         if (row.as_ordinary_user && !ordinary_user_can_run(scene.build, scene.directory)) {
-            std::cout << "[ skipped  ] " << row.name << ": the ordinary user (" << ordinary_user
-                      << ") cannot run " << binary_of(scene.build).string() << " where it lies\n";
+            std::cout << "[ skipped  ] " << row.name << ": the ordinary user (" << ordinary_user << ") cannot run "
+                      << binary_of(scene.build).string() << " where it lies\n";
             continue;
         }
         fs::path const name = scene.directory / "zhq96-AB.app";

@@ -61,11 +61,13 @@ TEST_F(WholeRun, EndsWithCode0NoKeyWaitingAndTheTextScreenGivenBack) {
         }
     }
     std::vector<std::string> expected;
-    for (int level = 41; level >= 0; --level) expected.push_back("dac 7 " + std::to_string(level) + " " +
-                                                                  std::to_string(level) + " " + std::to_string(level));
+    for (int level = 41; level >= 0; --level)
+        expected.push_back("dac 7 " + std::to_string(level) + " " + std::to_string(level) + " " +
+                           std::to_string(level));
     expected.push_back("dac 7 0 0 0");
-    for (int level = 1; level <= 42; ++level) expected.push_back("dac 7 " + std::to_string(level) + " " +
-                                                                 std::to_string(level) + " " + std::to_string(level));
+    for (int level = 1; level <= 42; ++level)
+        expected.push_back("dac 7 " + std::to_string(level) + " " + std::to_string(level) + " " +
+                           std::to_string(level));
     EXPECT_EQ(text_mode_dac, expected);
 
     // The banner, one empty line, the closing message; the rest of the screen empty.
@@ -77,9 +79,10 @@ TEST_F(WholeRun, EndsWithCode0NoKeyWaitingAndTheTextScreenGivenBack) {
     EXPECT_EQ(screen[4], "");
     EXPECT_EQ(screen[5], closing_message);
     for (std::size_t row = 6; row < 25; ++row) EXPECT_EQ(screen[row], "") << row;
-    EXPECT_TRUE(run.standard_output.ends_with("qUrEX  ,÷`²÷,\r\n\t   `÷,.  `²÷,       ,÷²'²÷,        ,÷²'²÷,       "
-                                              ",² .,÷`\r\n\t            `²÷,.,÷²'     `²÷,..,÷²'     `²÷,.,÷²'\r\n"
-                                              "\nDCC your application to an op on #zhq!\r\n"));
+    EXPECT_TRUE(
+        run.standard_output.ends_with("qUrEX  ,÷`²÷,\r\n\t   `÷,.  `²÷,       ,÷²'²÷,        ,÷²'²÷,       "
+                                      ",² .,÷`\r\n\t            `²÷,.,÷²'     `²÷,..,÷²'     `²÷,.,÷²'\r\n"
+                                      "\nDCC your application to an op on #zhq!\r\n"));
 }
 
 // A headless back-end whose user closes the program when it blocks for its Nth key: with the close button, or
@@ -132,8 +135,10 @@ TEST_F(WholeRun, ClosingAfterTheFileIsWrittenFinishesAtOnce) {
         EXPECT_EQ(run_program(backend, {&trace, nullptr}), exit_code);
         EXPECT_TRUE(fs::exists(m_directory / "zhq96-AB.app"));
         std::string const rest = trace.str().substr(trace.str().rfind("mode 3"));
-        EXPECT_EQ(rest, "mode 3\ndac 7 0 0 0\ndac 7 42 42 42\nprint \\nDCC your application to an op on #zhq!\\r\\n\n"
-                        "exit " + std::to_string(exit_code) + "\n");
+        EXPECT_EQ(rest,
+                  "mode 3\ndac 7 0 0 0\ndac 7 42 42 42\nprint \\nDCC your application to an op on #zhq!\\r\\n\n"
+                  "exit " +
+                      std::to_string(exit_code) + "\n");
         std::vector<std::string> const screen = lines_of(text_screen_dump(machine()));
         EXPECT_EQ(screen[2], "           `÷,.  `²÷,       ,÷²'²÷,        ,÷²'²÷,       ,² .,÷`");
         EXPECT_EQ(screen[5], closing_message);

@@ -24,8 +24,8 @@ std::string fade_trace(int from, int to) {
     std::string trace;
     int const step = from < to ? 1 : -1;
     for (int level = from; level != to + step; level += step) {
-        trace += "retrace\ndac 7 " + std::to_string(level) + " " + std::to_string(level) + " " +
-                 std::to_string(level) + "\nretrace\n";
+        trace += "retrace\ndac 7 " + std::to_string(level) + " " + std::to_string(level) + " " + std::to_string(level) +
+                 "\nretrace\n";
     }
     return trace;
 }
@@ -76,8 +76,8 @@ TEST_F(TextHandover, GivesTheSameScreenBackAndFadesItIn) {
     m_installed.trace.str("");
 
     take_back_text_screen();
-    EXPECT_EQ(m_installed.trace.str(), "mode 3\ndac 7 0 0 0\n" + fade_trace(1, 42) +
-                                           "print \\nDCC your application to an op on #zhq!\\r\\n\n");
+    EXPECT_EQ(m_installed.trace.str(),
+              "mode 3\ndac 7 0 0 0\n" + fade_trace(1, 42) + "print \\nDCC your application to an op on #zhq!\\r\\n\n");
     EXPECT_EQ(machine().dac[7], (DacEntry{42, 42, 42}));
     // Rows 0 to 4 come back as they were; the closing message stands on row 5 over the old text.
     Machine const& m = machine();

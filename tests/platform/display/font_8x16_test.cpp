@@ -49,11 +49,11 @@ TEST(Font8x16, StandsLettersAndDigitsOnOneBaselineWithDescendersBelow) {
     };
     Case const cases[] = {
         {"ABCDEFGHIJKLMNOPRSTUVWXYZ0123456789", 2, 11},  // capitals and digits: rows 2-11
-        {"Q", 2, 12},                                     // its tail
-        {"acemnorsuvwxz", 5, 11},                         // the x-height: rows 5-11
-        {"bdfhikl", 2, 11},                               // ascenders as high as capitals
+        {"Q", 2, 12},                                    // its tail
+        {"acemnorsuvwxz", 5, 11},                        // the x-height: rows 5-11
+        {"bdfhikl", 2, 11},                              // ascenders as high as capitals
         {"t", 3, 11},
-        {"gpqy", 5, 14},                                  // descenders: rows 12-14
+        {"gpqy", 5, 14},  // descenders: rows 12-14
         {"j", 2, 14},
     };
     for (auto const& [characters, first_row, last_row] : cases) {
@@ -82,19 +82,15 @@ TEST(Font8x16, KeepsEachPixelRowInOneByteLeftmostPixelInBit7) {
         std::uint8_t bits;
     };
     Case const cases[] = {
-        {'L', 2, 0xF0},   // ####....
-        {'L', 10, 0x66},  // .##..##.
-        {'L', 11, 0xFE},  // #######.
-        {'L', 12, 0x00},
-        {0xF6, 7, 0xFC},  // the bar of the division sign: ######..
-        {0xDD, 0, 0xF0},  // left half block
-        {0xDE, 15, 0x0F},  // right half block
-        {0xDC, 7, 0x00},  // lower half block: rows 8-15
-        {0xDC, 8, 0xFF},
-        {0xDF, 7, 0xFF},  // upper half block: rows 0-7
-        {0xDF, 8, 0x00},
-        {0xDB, 0, 0xFF},
-        {0xDB, 15, 0xFF},
+        {'L', 2, 0xF0},                     // ####....
+        {'L', 10, 0x66},                    // .##..##.
+        {'L', 11, 0xFE},                    // #######.
+        {'L', 12, 0x00},  {0xF6, 7, 0xFC},  // the bar of the division sign: ######..
+        {0xDD, 0, 0xF0},                    // left half block
+        {0xDE, 15, 0x0F},                   // right half block
+        {0xDC, 7, 0x00},                    // lower half block: rows 8-15
+        {0xDC, 8, 0xFF},  {0xDF, 7, 0xFF},  // upper half block: rows 0-7
+        {0xDF, 8, 0x00},  {0xDB, 0, 0xFF}, {0xDB, 15, 0xFF},
     };
     for (auto const [code, row, bits] : cases) {
         SCOPED_TRACE(std::to_string(code) + " row " + std::to_string(row));

@@ -114,8 +114,8 @@ TEST(Notice, ShowsAScreenshotsFailureWholeAtEveryWindowSize) {
     Case const cases[] = {
         {"the smallest window", {0, 0, 320, 240}, 1, 3},  // 38 characters a line: the path cut in two
         {"320 wide between bars", {107, 0, 320, 240}, 1, 3},
-        {"640x480", {0, 0, 640, 480}, 1, 2},              // 78: the path and the reason on one line
-        {"960x720", {0, 0, 960, 720}, 2, 3},               // 58: the path and the reason apart
+        {"640x480", {0, 0, 640, 480}, 1, 2},  // 78: the path and the reason on one line
+        {"960x720", {0, 0, 960, 720}, 2, 3},  // 58: the path and the reason apart
         {"1920x1080 full screen", {240, 0, 1440, 1080}, 3, 3},
     };
     std::string without_spaces = said;

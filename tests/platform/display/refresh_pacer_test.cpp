@@ -54,7 +54,7 @@ TEST(RefreshPacer, PresentsTheProgramsPicturesAtMostOnceARefreshAndNeverWaits) {
     struct Case {
         char const* name;
         std::int64_t estimated_period_ns, actual_period_ns;
-        int presents;              // in ten seconds: one a refresh, or one a retrace if the display is faster
+        int presents;  // in ten seconds: one a refresh, or one a retrace if the display is faster
         std::int64_t longest_wait_ns;
     };
     Case const cases[] = {

@@ -83,7 +83,7 @@ TEST(VgaTextPicture, PutsEachGlyphRowOnTheSameLineOfItsNineBySixteenCell) {
     for (int line = 1; line < 15; ++line) expected += "#......#.\n";
     expected += art({"########."});
     EXPECT_EQ(cell_art(p, 2, 3, 63, 1), expected);  // white is entry 63, blue entry 1
-    EXPECT_EQ(pixel(p, 3 * 9 - 1, 2 * 16), 0);  // the cells around are untouched: black
+    EXPECT_EQ(pixel(p, 3 * 9 - 1, 2 * 16), 0);      // the cells around are untouched: black
     EXPECT_EQ(pixel(p, 4 * 9, 2 * 16), 0);
     EXPECT_EQ(pixel(p, 3 * 9, 2 * 16 - 1), 0);
     EXPECT_EQ(pixel(p, 3 * 9, 3 * 16), 0);
@@ -116,8 +116,8 @@ TEST(VgaTextPicture, RepeatsTheEighthColumnInTheNinthOnlyForLineCharacters) {
         bool repeated;
     };
     Case const cases[] = {
-        {before_lines_code, false}, {line_code, true}, {last_line_code, true}, {after_lines_code, false},
-        {frame_code, false},  // a letter, whose row 6 is #......#
+        {before_lines_code, false}, {line_code, true},   {last_line_code, true},
+        {after_lines_code, false},  {frame_code, false},  // a letter, whose row 6 is #......#
     };
     for (auto const [code, repeated] : cases) {
         SCOPED_TRACE(int{code});
@@ -137,7 +137,9 @@ TEST(VgaTextPicture, ShowsTheStartScreenOfAnAccentedDirectoryInTheTextFont) {
     Machine m = text_machine();
     m.cursor = 0;
     teletype(m, dos_command_line("/tmp/jos\u00E9-\u00C7\u00BD", "zhqapp \u00FCber"));
-    std::string const codes = "/tmp/jos\x82-\x80\xAB>zhqapp \x81" "ber";  // é Ç ½, ü
+    std::string const codes =
+        "/tmp/jos\x82-\x80\xAB>zhqapp \x81"
+        "ber";  // é Ç ½, ü
     IndexedPicture picture;
     render_vga_picture(m, font_8x16(), {false, true}, picture);
     for (int column = 0; column < text_columns; ++column) {
@@ -161,20 +163,19 @@ TEST(VgaTextPicture, ShowsAttributesThroughTheVgaColourTable) {
         std::uint8_t foreground_entry, background_entry;
     };
     Case const cases[] = {
-        {0x07, 7, 0},    // light grey: the entry the hand-over fades
-        {0x0F, 63, 0},   // white
-        {0x1E, 62, 1},   // yellow on blue
-        {0x6C, 60, 20},  // light red on brown: brown is entry 20
-        {0x48, 56, 4},   // dark grey on red
-        {0x70, 0, 7},
-        {0xF0, 0, 7},    // bit 7 blinks, so background 15 is light grey 7, not white
+        {0x07, 7, 0},                  // light grey: the entry the hand-over fades
+        {0x0F, 63, 0},                 // white
+        {0x1E, 62, 1},                 // yellow on blue
+        {0x6C, 60, 20},                // light red on brown: brown is entry 20
+        {0x48, 56, 4},                 // dark grey on red
+        {0x70, 0, 7},   {0xF0, 0, 7},  // bit 7 blinks, so background 15 is light grey 7, not white
     };
     for (auto const [attribute, foreground, background] : cases) {
         SCOPED_TRACE(int{attribute});
         Machine m = text_machine();
         put_cell(m, 10, 40, frame_code, attribute);
         IndexedPicture const p = render(m);
-        EXPECT_EQ(pixel(p, 40 * 9, 10 * 16), foreground);  // the frame's top-left pixel
+        EXPECT_EQ(pixel(p, 40 * 9, 10 * 16), foreground);          // the frame's top-left pixel
         EXPECT_EQ(pixel(p, 40 * 9 + 1, 10 * 16 + 5), background);  // inside the hole
     }
 }
@@ -224,7 +225,7 @@ TEST(TextBlink, CursorChangesEvery8RetracesAndCharactersEvery16) {
         TextBlink blink;
     };
     Case const cases[] = {
-        {0, {true, true}},   {7, {true, true}},   {8, {false, true}},  {15, {false, true}},
+        {0, {true, true}},   {7, {true, true}},    {8, {false, true}},   {15, {false, true}},
         {16, {true, false}}, {24, {false, false}}, {31, {false, false}}, {32, {true, true}},
     };
     for (auto const& [retrace, blink] : cases) {
@@ -262,16 +263,16 @@ TEST(DisplayGeometry, FitsTheLargestCentred4By3RectangleAndPrescalesToJustCoverI
         int prescale_x, prescale_y;
     };
     Case const cases[] = {
-        {320, 200, 960, 720, {0, 0, 960, 720}, 3, 4},      // 3.6 rows a pixel: 4, then smoothly down
+        {320, 200, 960, 720, {0, 0, 960, 720}, 3, 4},  // 3.6 rows a pixel: 4, then smoothly down
         {720, 400, 960, 720, {0, 0, 960, 720}, 2, 2},
-        {320, 200, 1280, 720, {160, 0, 960, 720}, 3, 4},   // a wide window: bars left and right
-        {320, 200, 1000, 1000, {0, 125, 1000, 750}, 4, 4}, // a tall one: bars above and below
+        {320, 200, 1280, 720, {160, 0, 960, 720}, 3, 4},    // a wide window: bars left and right
+        {320, 200, 1000, 1000, {0, 125, 1000, 750}, 4, 4},  // a tall one: bars above and below
         {320, 200, 1920, 1080, {240, 0, 1440, 1080}, 5, 6},
-        {320, 200, 1001, 700, {34, 0, 933, 700}, 3, 4},    // 933.33 rounds to 933
-        {320, 200, 1001, 701, {33, 0, 935, 701}, 3, 4},    // 934.67 rounds to 935
+        {320, 200, 1001, 700, {34, 0, 933, 700}, 3, 4},  // 933.33 rounds to 933
+        {320, 200, 1001, 701, {33, 0, 935, 701}, 3, 4},  // 934.67 rounds to 935
         {320, 200, 320, 240, {0, 0, 320, 240}, 1, 2},
-        {720, 400, 320, 240, {0, 0, 320, 240}, 1, 1},      // smaller than the picture: no prescale
-        {320, 200, 0, 0, {0, 0, 0, 0}, 1, 1},              // a minimised window
+        {720, 400, 320, 240, {0, 0, 320, 240}, 1, 1},  // smaller than the picture: no prescale
+        {320, 200, 0, 0, {0, 0, 0, 0}, 1, 1},          // a minimised window
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(std::to_string(c.picture_width) + " in " + std::to_string(c.output_width) + "x" +

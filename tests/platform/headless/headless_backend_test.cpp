@@ -72,7 +72,11 @@ TEST_F(HeadlessKeys, WaitingOnWithNoKeyLeftEndsTheRunWithCode3) {
     Case const cases[] = {
         {"polling past a retrace", "", [] { polls_until_key(); }},
         {"blocking in read_key", "", [] { read_key(); }},
-        {"after the last key", "k", [] { read_key(); read_key(); }},
+        {"after the last key", "k",
+         [] {
+             read_key();
+             read_key();
+         }},
     };
     for (auto const& [name, script, wait] : cases) {
         SCOPED_TRACE(name);

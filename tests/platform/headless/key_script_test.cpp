@@ -89,7 +89,8 @@ TEST(KeyScript, TakesScriptsUpTo16MiB) {
         parse_key_script(std::string(longest_key_script + 1, 'a'));
         ADD_FAILURE() << "accepted";
     } catch (KeyScriptError const& error) {
-        EXPECT_EQ(std::string(error.what()), "the key script is 16777217 bytes long; a script may have 16777216 (16 MiB)");
+        EXPECT_EQ(std::string(error.what()),
+                  "the key script is 16777217 bytes long; a script may have 16777216 (16 MiB)");
     }
 }
 

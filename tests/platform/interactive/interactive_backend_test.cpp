@@ -136,8 +136,18 @@ TEST(InteractiveBackend, ABlockedReadWakesAtEachBlinkUntilAKeyArrives) {
     Case const cases[] = {
         // Text mode redraws for the cursor's blink at every wake; mode 0x13 has nothing to redraw.
         {"no key, text mode", text_mode, 0, {retrace_deadline(8), retrace_deadline(16), retrace_deadline(24)}, {}, 3},
-        {"no key, mode 0x13", graphics_mode, 0, {retrace_deadline(8), retrace_deadline(16), retrace_deadline(24)}, {}, 1},
-        {"a key between blinks", graphics_mode, between_blinks, {retrace_deadline(8), between_blinks, between_blinks}, {'k'}, 1},
+        {"no key, mode 0x13",
+         graphics_mode,
+         0,
+         {retrace_deadline(8), retrace_deadline(16), retrace_deadline(24)},
+         {},
+         1},
+        {"a key between blinks",
+         graphics_mode,
+         between_blinks,
+         {retrace_deadline(8), between_blinks, between_blinks},
+         {'k'},
+         1},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

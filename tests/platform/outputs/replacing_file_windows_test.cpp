@@ -56,8 +56,8 @@ TEST(ReplacingFileWindows, ReplacesWholeKeepingCarriageReturnsAndLeavesNoTempora
 TEST(ReplacingFileWindows, RefusesFilesItMayNotWriteAndKeepsThem) {
     struct Case {
         char const* what;
-        bool read_only;     // the read-only attribute, as DOS write-protects a file
-        bool held_by_other; // another program has it open and shares no writing
+        bool read_only;      // the read-only attribute, as DOS write-protects a file
+        bool held_by_other;  // another program has it open and shares no writing
     };
     for (Case const c : {Case{"read-only attribute", true, false}, Case{"held open without sharing", false, true}}) {
         SCOPED_TRACE(c.what);

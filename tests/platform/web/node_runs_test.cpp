@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "support/files.h"
-#include "support/program_process.h"
 #include "support/png_reader.h"
+#include "support/program_process.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Outcome {
 
 // The binary with these arguments in a working directory of its own, which holds `given` files beforehand.
 Outcome run_command_line(fs::path const& binary, std::vector<std::string> const& arguments,
-        std::map<std::string, std::string> const& given, std::string const& name) {
+                         std::map<std::string, std::string> const& given, std::string const& name) {
     fs::path const directory = scratch_directory(name + "/work");
     fs::path const outputs = scratch_directory(name + "/outputs");
     for (auto const& [path, bytes] : given) {
@@ -64,7 +64,8 @@ PngContent decode(std::string const& bytes, fs::path const& scratch) {
     { std::ofstream(scratch, std::ios::binary) << bytes; }
     DecodedPng const png = read_png(scratch);
     PngContent content{png.width, png.height, png.bit_depth, png.colour_type, {}, png.indices};
-    for (png_color const& colour : png.palette) content.palette.insert(content.palette.end(), {colour.red, colour.green, colour.blue});
+    for (png_color const& colour : png.palette)
+        content.palette.insert(content.palette.end(), {colour.red, colour.green, colour.blue});
     return content;
 }
 

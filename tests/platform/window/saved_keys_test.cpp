@@ -66,8 +66,9 @@ TEST_P(SavedKeysOfAWindow, PlayTheRunAgainHeadless) {
         SCOPED_TRACE(build.string());
         std::filesystem::path const replay = m_directory / ("replay-" + build.filename().string());
         std::filesystem::create_directories(replay);
-        CommandOutcome const outcome =
-            run_command(build, {"--headless", "--keys-file", "../saved.keys", "--trace", "trace.txt", "--record", "frames"}, replay, replay);
+        CommandOutcome const outcome = run_command(
+            build, {"--headless", "--keys-file", "../saved.keys", "--trace", "trace.txt", "--record", "frames"}, replay,
+            replay);
         EXPECT_EQ(outcome.exit_code, expected_code) << outcome.standard_error << "saved:\n" << saved;
         EXPECT_EQ(read_file(replay / "trace.txt"), read_file(trace_file())) << "saved:\n" << saved;
         EXPECT_EQ(outcome.standard_output, m_program->standard_output());

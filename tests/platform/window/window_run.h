@@ -237,7 +237,7 @@ protected:
     virtual void prepare(ProgramStart&) {}        // just before the program starts
     virtual std::string directory_suffix() const { return {}; }
     virtual WindowManager window_manager() const { return WindowManager::none; }
-    virtual std::string keyboard_layout() const { return {}; }  // the X server's own when empty
+    virtual std::string keyboard_layout() const { return {}; }       // the X server's own when empty
     virtual bool started_from_home() const { return false; }         // the working directory is the user's HOME
     virtual std::string screen_size() const { return "1280x1024"; }  // the X screen's, in pixels
     virtual WindowSize opening_size() const { return {960, 720}; }

@@ -287,8 +287,8 @@ std::vector<unsigned long> window_icon(std::string const& window) {
     unsigned long items = 0, left = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> icon;
-    if (XGetWindowProperty(display, std::stoul(window), XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20,
-                           False, XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
+    if (XGetWindowProperty(display, std::stoul(window), XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                           XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
         data && format == 32) {
         auto const* values = reinterpret_cast<unsigned long const*>(data);  // Xlib keeps 32-bit items in longs
         icon.assign(values, values + items);
