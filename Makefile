@@ -18,8 +18,6 @@ FUZZ_SECONDS ?= 60
 FUZZERS = key_script_fuzzer questionnaire_fuzzer
 WEB_PORT ?= 8000
 FRESH_JOBS ?= 4
-# The commit whose changes make check holds to .clang-format: by default the merge base with the upstream.
-FORMAT_BASE ?=
 # Installs under PREFIX; DESTDIR stages it elsewhere, as packagers expect. The binary is stripped;
 # KEEP_SYMBOLS=1 installs it with its debug information.
 PREFIX ?= /usr/local
@@ -77,14 +75,14 @@ build: configure
 run: build
 	./$(BUILD)/zhqapp $(ARGS)
 
-# The contributor's loop: the walls, the test lists, the manual page as shown and the formatting of changed
-# lines (no build needed), then every native target built (the program with its window, the tools, every test
+# The contributor's loop: the walls, the test lists, the manual page as shown and the formatting of the whole
+# tree (no build needed), then every native target built (the program with its window, the tools, every test
 # executable) and the unit tests run.
 check: configure
 	bash scripts/check-includes.sh
 	bash scripts/check-tests-listed.sh
 	bash scripts/check-man-page.sh
-	bash scripts/check-format.sh . $(FORMAT_BASE)
+	bash scripts/check-format.sh .
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit -E '^house\.check-'
 

@@ -62,33 +62,36 @@ for runner in "env LC_ALL=fr_CH.UTF-8" "faketime +10days"; do
   fi
 done
 
-# The formatting of changed lines, in a small repository: a line changed badly is named; a file moved with
-# its old lines as they were, a line changed well and a tree without git are not.
-if command -v git >/dev/null && command -v clang-format-14 >/dev/null && command -v clang-format-diff-14 >/dev/null; then
+# The formatting of the whole tree, in a small repository: a file formatted well passes; a badly formatted
+# line is named wherever it stands, in a file git knows, in one it does not know yet, and in a tree without git.
+if command -v git >/dev/null && command -v clang-format-14 >/dev/null; then
   repository=$(mktemp -d)
   trap 'rm -rf "$repository"' EXIT
   cp "$top/.clang-format" "$repository/"
-  mkdir -p "$repository/src"
-  # Long enough for git to see the move as a rename after one line is changed and one added.
-  printf 'int  old_style( ) {return 1;}\nint kept() { return 2; }\n' > "$repository/src/old.cpp"
-  for i in 1 2 3 4 5 6 7 8; do printf 'int also_kept_%s() { return %s; }\n' $i $i >> "$repository/src/old.cpp"; done
+  mkdir -p "$repository/src" "$repository/tests/data"
+  printf 'int kept() { return 2; }\n' > "$repository/src/kept.cpp"
+  printf 'int  fixture( ) {return 1;}\n' > "$repository/tests/data/fixture.cpp"
   git -C "$repository" init -q
   git -C "$repository" add -A
   git -C "$repository" -c user.name=t -c user.email=t@t.invalid commit -qm first
-  git -C "$repository" mv src/old.cpp src/moved.cpp
-  sed -i 's/return 2;/return 3;/' "$repository/src/moved.cpp"
   output=$(bash "$top/scripts/check-format.sh" "$repository" 2>&1) ||
-    { echo "format: a file moved and a line changed well were refused:"; echo "$output"; failed=1; }
-  printf 'int  badly( ) {return 4;}\n' >> "$repository/src/moved.cpp"
-  output=$(bash "$top/scripts/check-format.sh" "$repository" 2>&1)
-  status=$?
-  if [ $status != 1 ] || ! grep -qxF -- '+int badly() { return 4; }' <<<"$output" || grep -q old_style <<<"$output"; then
-    printf 'format: exit %s, said:\n%s\nexpected exit 1 and the changed line alone formatted\n' "$status" "$output"
-    failed=1
-  fi
+    { echo "format: a tree formatted well (and a fixture under tests/data) was refused:"; echo "$output"; failed=1; }
+  expect_badly_formatted() {  # WHERE: the check exits 1 and names the badly formatted line alone
+    local output status
+    output=$(bash "$top/scripts/check-format.sh" "$repository" 2>&1)
+    status=$?
+    if [ $status != 1 ] || ! grep -qxF -- '+int badly() { return 4; }' <<<"$output" || grep -q kept <<<"$output"; then
+      printf 'format (%s): exit %s, said:\n%s\nexpected exit 1 and the bad line alone formatted\n' "$1" "$status" "$output"
+      failed=1
+    fi
+  }
+  printf 'int  badly( ) {return 4;}\n' > "$repository/src/new.cpp"
+  expect_badly_formatted "a new file"
+  git -C "$repository" add -A
+  git -C "$repository" -c user.name=t -c user.email=t@t.invalid commit -qm second
+  expect_badly_formatted "a committed file"
   rm -rf "$repository/.git"
-  output=$(bash "$top/scripts/check-format.sh" "$repository" 2>&1) && [ -z "$output" ] ||
-    { echo "format: outside git it said: $output"; failed=1; }
+  expect_badly_formatted "outside git"
 else
   echo "format: not checked (git or clang-format-14 is not installed)"
 fi
