@@ -9,9 +9,12 @@
 //   file system makes no unnamed files, the file is written under the temporary name from the start. A file it
 //   replaces keeps its permission bits, and its owner and group where the user may set them; a new file is an
 //   ordinary one: 0666 less the umask.
-// - Windows: the new file is written under the temporary name from the start and moved over the name. It keeps
-//   nothing of the file it replaces: it has the folder's inherited permissions and ordinary attributes, as any
-//   file made there.
+// - Windows: the new file is written under the temporary name from the start, hidden and marked to go when its
+//   handle closes, so that a process ended outright leaves nothing in Explorer. With nothing at the name it then
+//   takes the name as a second one (a hard link; where the file system has none, its bytes are copied into a
+//   kept temporary); over a file the mark is cleared just before it is renamed over the file by its handle. It
+//   keeps nothing of the file it replaces: it has the folder's inherited permissions and ordinary attributes,
+//   as any file made there.
 
 #include <filesystem>
 #include <string_view>
@@ -48,6 +51,7 @@ private:
     Sync m_sync;
     int m_descriptor = -1;
     bool m_in_place = false;
+    bool m_replaces_a_file = false;  // Windows: something has the name, which the new file will replace
 };
 
 // How an output reaches a file at its name: replaced whole (a link at the name is itself replaced, and its
