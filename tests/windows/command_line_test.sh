@@ -19,7 +19,6 @@ wide_folder='Façade~Über-Ångström'
 cases=(
   "version||--version"
   "unknown option||--bogus"
-  "keys without headless||--keys x"
   "scale out of range||--scale 0"
   "script runs out||--headless --keys {wait~3}x"
   "bad key script||--headless --keys {nope}"

@@ -74,7 +74,9 @@ installed_exe="Z:${installed//\//\\}\\zhqapp.exe"
 (cd "$scratch/run" && wine "$build/zhq_launcher.exe" desktop -- "$installed_exe" --headless \
   --keys 'xNick{Enter}a{Enter}b{Enter}Jane{Enter}j@e.org{Enter}42{Enter}f{Enter}g{Enter}c{Enter}n{Enter}x{Enter}k' \
   </dev/null >stdout 2>stderr) || code=$?
-[ "$code" = 0 ] && [ "$(cat "$scratch/run/launched.code" 2>/dev/null)" = 0 ] ||
+# Wine gives the console program a console that takes nothing, where Windows would open one: the transcript
+# lost is then said with 4, as for any standard output that cannot be written; the application is written.
+[ "$code" = 0 ] && grep -qx '[04]' "$scratch/run/launched.code" 2>/dev/null ||
   fail "the installed program ended with $code, $(cat "$scratch/run/launched.code" 2>/dev/null): $(cat "$scratch/run/stderr")"
 [ -f "$scratch/run/zhq96-AB.app" ] || fail "the installed program's headless run wrote no application where it was started"
 [ ! -e "$documents/zhq96-AB.app" ] || fail "a headless run wrote its application in Documents"

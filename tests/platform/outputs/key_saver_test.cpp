@@ -57,7 +57,7 @@ TEST(KeyScriptWriter, WritesEachKeyAsTheScriptNamesItWithItsWait) {
 
 TEST(KeySaver, IsWrittenWholeWhenTheRunEndsEndingWithALineBreak) {
     fs::path const file = scratch_directory("key-saver") / "keys";
-    std::ofstream(file) << "an older script\n";
+    std::ofstream(file, std::ios::binary) << "an older script\n";
     KeySaver saver(file);
     saver.key_pressed('a', 5);
     saver.key_pressed(13, 1);
