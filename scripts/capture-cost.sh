@@ -5,12 +5,7 @@
 # Usage: scripts/capture-cost.sh BUILD, where BUILD is a build directory or the zhqapp binary itself.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-if [ $# -ne 1 ]; then
-  echo "usage: $0 BUILD_DIRECTORY_OR_ZHQAPP" >&2
-  exit 2
-fi
-zhqapp=$(realpath "$1")
-[ -d "$zhqapp" ] && zhqapp=$zhqapp/zhqapp
+source "$top/scripts/zhqapp-argument.sh"
 command -v hyperfine >/dev/null || { echo "$0: hyperfine is missing (scripts/setup.sh installs it)" >&2; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -4,16 +4,7 @@
 # Usage: scripts/readme-pictures.sh BUILD, where BUILD is a build directory or the zhqapp binary itself.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-if [ $# -ne 1 ]; then
-  echo "usage: $0 BUILD_DIRECTORY_OR_ZHQAPP" >&2
-  exit 2
-fi
-zhqapp=$(realpath "$1")
-[ -d "$zhqapp" ] && zhqapp=$zhqapp/zhqapp
-if [ ! -x "$zhqapp" ]; then
-  echo "$0: no zhqapp binary at $zhqapp" >&2
-  exit 2
-fi
+source "$top/scripts/zhqapp-argument.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
