@@ -84,7 +84,7 @@ check: configure
 	bash scripts/check-man-page.sh
 	bash scripts/check-format.sh .
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit -E '^house\.check-'
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -L unit -E '^house\.check-'
 
 # check first, so that a failing unit test stops the run before the long steps.
 test: check
@@ -93,8 +93,8 @@ test: check
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 	$(MAKE) --no-print-directory aarch64
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE unit
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'web|wine'
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE unit
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'web|wine'
 
 # make test on a bare Debian 12 root made with debootstrap, from the committed HEAD: long, so not part of test.
 # Needs root; skipped (exit 77) where no root can be made.
@@ -129,7 +129,7 @@ aarch64: build
 	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DZHQ_WINDOW=OFF -DZHQ_TERMINAL=OFF \
 	  -DZHQ_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(AARCH64_BUILD) -j $(JOBS) --target zhqapp zhq_unit_tests
-	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+	cd $(AARCH64_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -L unit
 	scripts/compare-runs.sh "$(CURDIR)/$(BUILD)/zhqapp" "qemu-aarch64-static $(CURDIR)/$(AARCH64_BUILD)/zhqapp"
 
 install: build
