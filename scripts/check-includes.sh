@@ -62,23 +62,21 @@ function is_system_file(path,    name) {
 }
 {
     if (!parsed) parse_all()
-    {
-        if (match($0, /^[ \t]*#[ \t]*include[ \t]*<(unistd|fcntl|poll|signal|pthread|dlfcn|dirent|termios|io|direct|share|windows|shellapi|shlobj|emscripten|SDL_syswm)\.h>/) ||
-            match($0, /^[ \t]*#[ \t]*include[ \t]*<(sys|emscripten|X11)\/[^>]+>/)) {
-            name = substr($0, RSTART, RLENGTH); sub(/^[^<]*/, "", name)
-            if (!is_system_file(FILENAME)) {
-                print FILENAME ":" FNR ": includes " name ", a system header, outside the files of a system"
-                crossings = 1
-            }
+    if (match($0, /^[ \t]*#[ \t]*include[ \t]*<(unistd|fcntl|poll|signal|pthread|dlfcn|dirent|termios|io|direct|share|windows|shellapi|shlobj|emscripten|SDL_syswm)\.h>/) ||
+        match($0, /^[ \t]*#[ \t]*include[ \t]*<(sys|emscripten|X11)\/[^>]+>/)) {
+        name = substr($0, RSTART, RLENGTH); sub(/^[^<]*/, "", name)
+        if (!is_system_file(FILENAME)) {
+            print FILENAME ":" FNR ": includes " name ", a system header, outside the files of a system"
+            crossings = 1
         }
-        if ($0 ~ /^[ \t]*#[ \t]*(if|ifdef|ifndef|elif)/) {
-            if ($0 ~ /__EMSCRIPTEN__/ && base_name(FILENAME) !~ /_node\.[a-z]+$/) {
-                print FILENAME ":" FNR ": asks for __EMSCRIPTEN__: what the Node build does otherwise is a *_node file"
-                crossings = 1
-            } else if ($0 ~ /(_WIN32|_WIN64|__linux__|__APPLE__|__unix__|SDL_VIDEO_DRIVER_[A-Z0-9]+)/ && !is_system_file(FILENAME)) {
-                print FILENAME ":" FNR ": asks which system it is built for, outside the files of a system"
-                crossings = 1
-            }
+    }
+    if ($0 ~ /^[ \t]*#[ \t]*(if|ifdef|ifndef|elif)/) {
+        if ($0 ~ /__EMSCRIPTEN__/ && base_name(FILENAME) !~ /_node\.[a-z]+$/) {
+            print FILENAME ":" FNR ": asks for __EMSCRIPTEN__: what the Node build does otherwise is a *_node file"
+            crossings = 1
+        } else if ($0 ~ /(_WIN32|_WIN64|__linux__|__APPLE__|__unix__|SDL_VIDEO_DRIVER_[A-Z0-9]+)/ && !is_system_file(FILENAME)) {
+            print FILENAME ":" FNR ": asks which system it is built for, outside the files of a system"
+            crossings = 1
         }
     }
     if (match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]+"/)) {
