@@ -58,11 +58,11 @@ int nearest_16(std::uint32_t colour) {
     return best;
 }
 
-void move_to(std::string& out, int column, int row) {
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-
 }  // namespace
+
+std::string move_to(int column, int row) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
 
 std::string colour_parameters(std::uint32_t colour, bool background, ColourDepth depth) {
     switch (depth) {
@@ -89,7 +89,7 @@ std::string cells_update(CellGrid const* shown, CellGrid const& wanted, Placemen
             Cell const& cell = wanted.at(column, row);
             if (shown && shown->at(column, row) == cell) continue;
             int const at_column = placement.column + column, at_row = placement.row + row;
-            if (at_column != cursor_column || at_row != cursor_row) move_to(out, at_column, at_row);
+            if (at_column != cursor_column || at_row != cursor_row) out += move_to(at_column, at_row);
             std::string const fg = colour_parameters(cell.foreground, false, depth);
             std::string const bg = colour_parameters(cell.background, true, depth);
             if (fg != foreground || bg != background) {
