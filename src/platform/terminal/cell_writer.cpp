@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 
 #include "platform/cp437.h"
 
@@ -58,11 +59,11 @@ int nearest_16(std::uint32_t colour) {
     return best;
 }
 
-void move_to(std::string& out, int column, int row) {
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-
 }  // namespace
+
+std::string move_to(int column, int row) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
 
 std::string colour_parameters(std::uint32_t colour, bool background, ColourDepth depth) {
     switch (depth) {
@@ -84,14 +85,23 @@ std::string cells_update(CellGrid const* shown, CellGrid const& wanted, Placemen
     std::string out;
     int cursor_column = -1, cursor_row = -1;  // where the terminal's cursor is, as far as this update knows
     std::string foreground, background;       // the colours in force, as parameters; none set yet
+    // A cell's colours as parameters, looked up again only when they differ from the last cell's.
+    std::string fg, bg;
+    std::optional<std::uint32_t> fg_rgb, bg_rgb;
     for (int row = 0; row < placement.visible_height; ++row) {
         for (int column = 0; column < placement.visible_width; ++column) {
             Cell const& cell = wanted.at(column, row);
             if (shown && shown->at(column, row) == cell) continue;
             int const at_column = placement.column + column, at_row = placement.row + row;
-            if (at_column != cursor_column || at_row != cursor_row) move_to(out, at_column, at_row);
-            std::string const fg = colour_parameters(cell.foreground, false, depth);
-            std::string const bg = colour_parameters(cell.background, true, depth);
+            if (at_column != cursor_column || at_row != cursor_row) out += move_to(at_column, at_row);
+            if (cell.foreground != fg_rgb) {
+                fg = colour_parameters(cell.foreground, false, depth);
+                fg_rgb = cell.foreground;
+            }
+            if (cell.background != bg_rgb) {
+                bg = colour_parameters(cell.background, true, depth);
+                bg_rgb = cell.background;
+            }
             if (fg != foreground || bg != background) {
                 out += "\x1b[" + (fg != foreground ? fg : std::string()) +
                        (fg != foreground && bg != background ? ";" : "") + (bg != background ? bg : std::string()) +

@@ -38,5 +38,8 @@ struct Placement {
 // Leaves the colours set and the cursor wherever the last cell put it.
 std::string cells_update(CellGrid const* shown, CellGrid const& wanted, Placement const& placement, ColourDepth depth);
 
+// The sequence that puts the cursor at a column and row counted from the terminal's top left, from 0.
+std::string move_to(int column, int row);
+
 // The select-graphic-rendition parameters of a colour: "38;2;R;G;B", "48;5;N", "91", ...
 std::string colour_parameters(std::uint32_t rgb, bool background, ColourDepth depth);

@@ -68,10 +68,6 @@ Placement centred_text(TerminalSize const& size) {
     return {std::max(0, (size.columns - text_columns) / 2), std::max(0, (size.rows - text_rows) / 2), width, height};
 }
 
-std::string move_to(int column, int row) {
-    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-
 class TerminalBackend final : public InteractiveBackend {
 public:
     explicit TerminalBackend(TerminalOptions const& options)

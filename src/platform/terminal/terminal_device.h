@@ -33,7 +33,7 @@ public:
     virtual std::string read_input() = 0;
 
     // A frame to send: it replaces one not yet begun; one being sent is finished first, as far as the terminal
-    // takes it without waiting. False when a frame is still on its way, and the caller keeps its picture.
+    // takes it without waiting. Busy while a frame is still on its way, and the caller keeps its picture.
     virtual bool busy() const = 0;
     virtual void send(std::string frame) = 0;
 

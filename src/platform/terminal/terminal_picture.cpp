@@ -2,6 +2,10 @@
 
 #include <chafa.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/display/vga_display.h"
 #include "platform/pc.h"
 #include "platform/terminal/sixel_image.h"
@@ -22,8 +26,8 @@ ChafaPixelMode pixel_mode_of(TerminalGraphics protocol) {
     return CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
-}  // namespace
-
+// The picture as an image of width x height pixels, each the picture's pixel under its centre: as DAC
+// indices, or as RGBA.
 std::vector<std::uint8_t> nearest_indices(Machine const& machine, int width, int height) {
     std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     std::size_t at = 0;
@@ -50,6 +54,8 @@ std::string nearest_pixels(Machine const& machine, int width, int height) {
     }
     return pixels;
 }
+
+}  // namespace
 
 TerminalPicture::TerminalPicture() {
     ChafaTermDb* const database = chafa_term_db_get_default();

@@ -3,9 +3,7 @@
 // or pixel for pixel in the kitty and iTerm2 protocols; in sixel by the program's own encoder, which keeps
 // every colour.
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/machine_state.h"
 #include "platform/terminal/cell_writer.h"
@@ -43,7 +41,3 @@ private:
     };
     Shape m_shape{};
 };
-
-// The picture as an image of width x height pixels, RGBA, each the picture's pixel under its centre.
-std::vector<std::uint8_t> nearest_indices(Machine const& machine, int width, int height);
-std::string nearest_pixels(Machine const& machine, int width, int height);

@@ -5,8 +5,6 @@
 #include "platform/display/vga_display.h"
 #include "platform/machine_state.h"
 #include "platform/terminal/cell_writer.h"
-
-inline constexpr int text_columns = 80;
-inline constexpr int text_rows = 25;
+#include "platform/text_screen.h"
 
 CellGrid text_screen_cells(Machine const& machine, TextBlink blink);
