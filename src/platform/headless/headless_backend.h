@@ -21,10 +21,8 @@ public:
     KeySupply collect_keys(Machine const& machine, KeyBuffer& keys, KeyWait wait) override;
     void write_stdout(std::string_view utf8) override;
     void file_written(std::string const&) override {}
-    std::uint64_t retraces_on_its_clock() const override { return m_now; }
+    std::uint64_t retraces_on_its_clock() const override { return m_now; }  // with those waited in read_key
     void service_call_ending() override;  // asks for a scripted close once its moment has come
-
-    std::uint64_t retraces_passed() const { return m_now; }  // including those spent waiting in read_key
 
 private:
     ScriptPlayer m_player;

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "platform/display/vga_display.h"
-#include "platform/path_text.h"
 #include "platform/retrace_clock.h"
 
 std::int64_t capture_milliseconds(std::uint64_t retraces) {
@@ -13,8 +12,7 @@ std::int64_t capture_milliseconds(std::uint64_t retraces) {
 }
 
 CaptureFile::CaptureFile(std::filesystem::path path)
-    : m_path(path),
-      m_file(std::move(path), "the capture"),
+    : m_file(std::move(path), "the capture"),
       m_encoder(capture_width, capture_height),
       m_shown(static_cast<std::size_t>(capture_width) * capture_height, 0xFF000000) {}
 
@@ -61,9 +59,9 @@ void CaptureFile::encoding(Step const& step) {
         step();
     } catch (std::bad_alloc const&) {
         m_failed = true;
-        throw OutputFailure("cannot write the capture " + printable_path(m_path) + ": not enough memory");
+        m_file.fail("not enough memory");
     } catch (std::runtime_error const& error) {
         m_failed = true;
-        throw OutputFailure("cannot write the capture " + printable_path(m_path) + ": " + error.what());
+        m_file.fail(error.what());
     }
 }

@@ -32,7 +32,6 @@ private:
     template <typename Step>
     void encoding(Step const& step);
 
-    std::filesystem::path m_path;
     RunEndFile m_file;
     AnimationEncoder m_encoder;
     std::vector<std::uint32_t> m_shown;  // the picture on the screen, scaled: 0xFFRRGGBB

@@ -15,9 +15,11 @@ public:
 
     void write(std::string_view bytes);  // once; a second call does nothing
 
+    // Throws OutputFailure naming the file, with the reason it could not be written.
+    [[noreturn]] void fail(std::string const& reason) const;
+
 private:
     std::string failure_start() const;
-    [[noreturn]] void fail(std::string const& reason) const;
 
     std::filesystem::path m_path;
     std::string m_what;

@@ -45,7 +45,7 @@ TEST_F(HeadlessKeys, ReadKeyLetsTimePassWithoutRetracesOfTheProgram) {
     start("{wait 50}x{Enter}");
     EXPECT_EQ(read_key(), 'x');
     EXPECT_EQ(read_key(), 13);
-    EXPECT_EQ(m_backend->retraces_passed(), 51u);
+    EXPECT_EQ(m_backend->retraces_on_its_clock(), 51u);
     EXPECT_EQ(m_trace.str(), "key 120\nkey 13\n");
 }
 
