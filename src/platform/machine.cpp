@@ -67,38 +67,23 @@ int close_run(int code) {
     int const signal_number = g_close_signal.exchange(0);
     g_close_request_waiting = false;
     if (code == 0 && signal_number != 0) code = interrupted_exit_code_base + signal_number;
-    auto output_failed = [&code](OutputFailure const& failure) {
-        say(failure.what());
-        code = code_after_output_failure(code, failure);
+    // Each output closes on its own: one that fails is said, and the others still close.
+    auto close_output = [&code](auto const& finish) {
+        try {
+            finish();
+        } catch (OutputFailure const& failure) {
+            say(failure.what());
+            code = code_after_output_failure(code, failure);
+        }
     };
-    if (g_outputs.keys) {
-        try {
-            g_outputs.keys->run_ended();
-        } catch (OutputFailure const& failure) {
-            output_failed(failure);
-        }
-    }
-    if (g_outputs.capture) {
-        try {
-            g_outputs.capture->run_ended(g_backend->retraces_on_its_clock());
-        } catch (OutputFailure const& failure) {
-            output_failed(failure);
-        }
-    }
-    if (g_outputs.screen_dump) {
-        try {
-            g_outputs.screen_dump->run_ended(g_machine);
-        } catch (OutputFailure const& failure) {
-            output_failed(failure);
-        }
-    }
+    if (g_outputs.keys) close_output([] { g_outputs.keys->run_ended(); });
+    if (g_outputs.capture) close_output([] { g_outputs.capture->run_ended(g_backend->retraces_on_its_clock()); });
+    if (g_outputs.screen_dump) close_output([] { g_outputs.screen_dump->run_ended(g_machine); });
     if (g_outputs.trace) {
-        try {
+        close_output([&code] {
             write_trace_line("exit ", code);
             if (!g_outputs.trace->flush()) throw OutputFailure("cannot write the trace");
-        } catch (OutputFailure const& failure) {
-            output_failed(failure);
-        }
+        });
     }
     return code;
 }

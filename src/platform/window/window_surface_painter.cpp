@@ -34,8 +34,15 @@ void SurfacePainter::paint(IndexedPicture const& picture, RgbPalette const& pale
     if (!direct) m_converted.resize(static_cast<std::size_t>(surface->w) * surface->h);
     std::uint32_t* const pixels = direct ? static_cast<std::uint32_t*>(surface->pixels) : m_converted.data();
     std::ptrdiff_t const pitch = direct ? surface->pitch / 4 : surface->w;
-    m_parts =
-        m_scaler.draw(picture, palette, all ? Redraw::all : Redraw::changes, pixels, surface->w, surface->h, pitch);
+    // Each part on its own: sending the rectangle around them all would send the pixels between them too.
+    m_rects.clear();
+    auto const send = [this](PixelRect const& part) {
+        if (part.width > 0 && part.height > 0) m_rects.push_back({part.x, part.y, part.width, part.height});
+    };
+    for (PixelRect const& part :
+         m_scaler.draw(picture, palette, all ? Redraw::all : Redraw::changes, pixels, surface->w, surface->h, pitch)) {
+        send(part);
+    }
     if (!notice.empty()) {
         Notice const over =
             lay_out_notice(notice, display_geometry(picture.width, picture.height, surface->w, surface->h).target);
@@ -43,21 +50,16 @@ void SurfacePainter::paint(IndexedPicture const& picture, RgbPalette const& pale
             std::copy_n(over.pixels.begin() + static_cast<std::ptrdiff_t>(y) * over.area.width, over.area.width,
                         pixels + (over.area.y + y) * pitch + over.area.x);
         }
-        m_parts.push_back(over.area);
+        send(over.area);
     }
-    for (PixelRect const& part : m_parts) {
-        if (direct || part.height <= 0) continue;
-        // The part's rows, whole, into the window's format.
-        auto* const rows = static_cast<std::uint8_t*>(surface->pixels) + part.y * surface->pitch;
-        SDL_ConvertPixels(surface->w, part.height, SDL_PIXELFORMAT_ARGB8888,
-                          m_converted.data() + static_cast<std::size_t>(part.y) * surface->w, surface->w * 4,
-                          surface->format->format, rows, surface->pitch);
+    if (!direct) {
+        for (SDL_Rect const& part : m_rects) {  // the part's rows, whole, into the window's format
+            auto* const rows = static_cast<std::uint8_t*>(surface->pixels) + part.y * surface->pitch;
+            SDL_ConvertPixels(surface->w, part.h, SDL_PIXELFORMAT_ARGB8888,
+                              m_converted.data() + static_cast<std::size_t>(part.y) * surface->w, surface->w * 4,
+                              surface->format->format, rows, surface->pitch);
+        }
     }
     SDL_UnlockSurface(surface);
-    // Each part on its own: sending the rectangle around them all would send the pixels between them too.
-    m_rects.clear();
-    for (PixelRect const& part : m_parts) {
-        if (part.width > 0 && part.height > 0) m_rects.push_back({part.x, part.y, part.width, part.height});
-    }
     if (!m_rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, m_rects.data(), static_cast<int>(m_rects.size()));
 }

@@ -28,6 +28,5 @@ private:
     SDL_Surface const* m_surface = nullptr;  // the window's pixels as of the last paint
     std::vector<std::uint32_t> m_converted;  // the scaled picture, when the window's pixels have another format
     std::string m_notice;                    // the notice drawn last
-    std::vector<PixelRect> m_parts;          // the parts of the window drawn now
-    std::vector<SDL_Rect> m_rects;           // and sent to the display
+    std::vector<SDL_Rect> m_rects;           // the parts of the window drawn now, sent to the display
 };
